@@ -1,0 +1,109 @@
+#include "gfx/gfx.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quarnex {
+
+void clearFrame(FrameBuffer& frame)
+{
+    frame.pixels.fill(0);
+}
+
+void composeSkinBackgrounds(Skins& skins, int sx, int sy, int dx, int dy, int tx, int ty)
+{
+    const SkinImage& image1 = skins.image[1];
+    const SkinImage& image2 = skins.image[2];
+    for (int r = sy; r <= sy + dy; ++r) {
+        const int destRow = ty + (r - sy);
+        for (int c = sx; c <= sx + dx; ++c) {
+            const int destCol = tx + (c - sx);
+            skins.background[1].at(destCol, destRow) = image1.palette[image1.indexImage[r * image1.width + c] & 0xFF];
+            skins.background[2].at(destCol, destRow) = image2.palette[image2.indexImage[r * image2.width + c] & 0xFF];
+        }
+    }
+}
+
+void copySkinBackground(FrameBuffer& frame, const Skins& skins, int skin)
+{
+    frame.pixels = skins.background[skin == 1 ? 1 : 2].pixels;
+}
+
+void blendBox(FrameBuffer& frame, int x, int y, int dx, int dy, int alpha, int red, int green, int blue)
+{
+    const uint32_t colour = packColour(red, green, blue);
+    const uint32_t h = static_cast<uint32_t>(alpha);
+    const uint32_t srcRb = (colour & 0xFF00FF) * h;
+    const uint32_t srcG = (colour & 0xFF00) * h;
+    for (int row = y; row <= y + dy; ++row) {
+        uint32_t* pixel = &frame.at(x, row);
+        for (int col = 0; col <= dx; ++col) {
+            const uint32_t d = pixel[col];
+            const uint32_t rb = (srcRb + (d & 0xFF00FF) * (256 - h)) & 0xFF00FF00;
+            const uint32_t g = (srcG + (d & 0xFF00) * (256 - h)) & 0xFF0000;
+            pixel[col] = (rb | g) >> 8;
+        }
+    }
+}
+
+namespace {
+
+struct RuleColours {
+    uint32_t centre;
+    uint32_t edge;
+};
+
+constexpr RuleColours kSolidRules[8] = {
+    {0, 0},
+    {0xFFFFFF, 0x888888},
+    {0xFF0000, 0x880000},
+    {0x00FF00, 0x008800},
+    {0x0000FF, 0x000088},
+    {0xFFFF00, 0x888800},
+    {0x00FFFF, 0x008888},
+    {0xFF00FF, 0x880088},
+};
+
+// Nearest integer, halves to even (the default floating-point rounding mode).
+int nearest(double value)
+{
+    return static_cast<int>(std::nearbyint(value));
+}
+
+}  // namespace
+
+void drawRule(FrameBuffer& frame, int y, int x, int n, int style, double readerPhase)
+{
+    if (style >= 1 && style <= 7) {
+        const RuleColours colours = kSolidRules[style];
+        std::fill_n(&frame.at(x, y - 1), n, colours.edge);
+        std::fill_n(&frame.at(x, y), n, colours.centre);
+        std::fill_n(&frame.at(x, y + 1), n, colours.edge);
+        return;
+    }
+    if (style != 8)
+        return;
+    for (int i = 0; i <= n; ++i) {
+        const double t = readerPhase + i;
+        const double sr = std::sin(t * 0.01);
+        const double sg = std::sin(t * 0.012 + 0.96);
+        const double sb = std::sin(t * 0.013 + 2.47);
+        const uint32_t centre = packColour(nearest(sr * 124 + 125), nearest(sg * 124 + 125), nearest(sb * 124 + 125));
+        const uint32_t edge = packColour(nearest(sr * 64 + 65), nearest(sg * 64 + 65), nearest(sb * 64 + 65));
+        frame.at(x + i, y - 1) = edge;
+        frame.at(x + i, y) = centre;
+        frame.at(x + i, y + 1) = edge;
+    }
+}
+
+void drawRampBand(FrameBuffer& frame, int step, int y)
+{
+    int v = 0;
+    for (int r = 0; r < 32; ++r) {
+        v += r <= 15 ? step : -step;
+        if (y + r < kFrameHeight)
+            std::fill_n(&frame.at(0, y + r), kFrameWidth, static_cast<uint32_t>(v));
+    }
+}
+
+}  // namespace quarnex
