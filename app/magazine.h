@@ -70,6 +70,14 @@ public:
     // ---- driver ----
     void drawReaderScene();
 
+    // ---- content store, article loader, page view and scrolling ----
+
+    // ---- menus, buttons and mouse pointer ----
+
+    // ---- music selection, note bars and ticker ----
+
+    // ---- intro screen ----
+
     const DriverState& driverState() const { return driver_; }
     const ReaderState& readerState() const { return reader_; }
     const FrameBuffer& frame() const { return *frame_; }
@@ -82,6 +90,14 @@ private:
     std::unique_ptr<FrameBuffer> frame_;
     std::unique_ptr<Skins> skins_;
     Random random_;
+
+    // ---- content store, article loader, page view and scrolling: state ----
+
+    // ---- menus, buttons and mouse pointer: state ----
+
+    // ---- music selection, note bars and ticker: state ----
+
+    // ---- intro screen: state ----
 };
 
 }  // namespace quarnex
