@@ -1,0 +1,41 @@
+// quarnex-tool: the magazine's command-line companion for editors and tests.
+#include "tools/quarnex-tool/commands.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace quarnex::tool {
+namespace {
+
+// Add a command: declare its function here and list it in kCommands.
+const Command kCommands[] = {
+    {"", "", nullptr},
+};
+
+int printUsage()
+{
+    std::fprintf(stderr, "usage: quarnex-tool COMMAND [ARGS]\ncommands:\n");
+    for (const Command& command : kCommands)
+        if (command.run)
+            std::fprintf(stderr, "  %.*s %.*s\n", int(command.name.size()), command.name.data(),
+                         int(command.usage.size()), command.usage.data());
+    return 2;
+}
+
+}  // namespace
+}  // namespace quarnex::tool
+
+int main(int argc, char** argv)
+{
+    using namespace quarnex::tool;
+    if (argc < 2)
+        return printUsage();
+    const std::string_view name = argv[1];
+    std::vector<std::string_view> args(argv + 2, argv + argc);
+    for (const Command& command : kCommands)
+        if (command.run && command.name == name)
+            return command.run(args);
+    std::fprintf(stderr, "quarnex-tool: unknown command '%s'\n", argv[1]);
+    return printUsage();
+}
