@@ -67,6 +67,36 @@ private:
     RowConverter converter_ = nullptr;
 };
 
+bool isSet(const char* variable)
+{
+    const char* value = SDL_getenv(variable);
+    return value != nullptr && value[0] != '\0';
+}
+
+// True when SDL_VIDEODRIVER names driver.
+bool requestedDriver(const char* driver)
+{
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    return requested != nullptr && driver != nullptr && SDL_strstr(requested, driver) != nullptr;
+}
+
+// Unless SDL_VIDEODRIVER chooses, a display needs an X or Wayland server; with only X
+// named, only X is tried, so a server that is gone is reported as such.
+bool chooseVideoDriver()
+{
+    if (isSet("SDL_VIDEODRIVER"))
+        return true;
+    if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) {
+        SDL_SetError("neither DISPLAY nor WAYLAND_DISPLAY is set (SDL_VIDEODRIVER chooses another video driver)");
+        return false;
+    }
+    if (isSet("WAYLAND_DISPLAY"))
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    else
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    return true;
+}
+
 // Shows the Yes/No question; Yes means full screen. A question that cannot be shown
 // counts as No: a window is the choice that always works.
 bool askForFullScreen(const std::string& title, const std::string& question)
@@ -107,17 +137,35 @@ int SdlDisplay::openDisplay(std::string_view title, int width, int height)
 
     // Interrupt signals keep ending the program; as a close request they would be swallowed.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (!chooseVideoDriver())
+        return failOpen("no display");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return failOpen("no video driver");
+        return failOpen("cannot start SDL video");
     videoStarted_ = true;
+    if (!requestedDriver(SDL_GetCurrentVideoDriver()) &&
+        (SDL_strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0 ||
+         SDL_strcmp(SDL_GetCurrentVideoDriver(), "dummy") == 0)) {
+        SDL_SetError("only the '%s' video driver, which shows nothing, is available", SDL_GetCurrentVideoDriver());
+        return failOpen("no display");
+    }
 
     Uint32 windowFlags = 0;
-    if (fullScreen_)
+    int windowWidth = width;
+    int windowHeight = height;
+    if (fullScreen_) {
         windowFlags = SDL_WINDOW_FULLSCREEN_DESKTOP;
-    else if (borderlessFlag())
+        // Created at the desktop's size, so the window covers the screen even where no
+        // window manager applies the full-screen state.
+        SDL_DisplayMode desktop;
+        if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+            windowWidth = desktop.w;
+            windowHeight = desktop.h;
+        }
+    } else if (borderlessFlag()) {
         windowFlags = SDL_WINDOW_BORDERLESS;
-    window_ = SDL_CreateWindow(titleText.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               windowFlags);
+    }
+    window_ = SDL_CreateWindow(titleText.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
+                               windowHeight, windowFlags);
     if (window_ == nullptr)
         return failOpen("cannot create the window");
 

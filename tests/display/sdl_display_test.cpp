@@ -1,0 +1,93 @@
+// The SDL backend without a screen: SDL's dummy video driver, and no driver at all.
+#include "display/display.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quarnex {
+namespace {
+
+// Sets environment variables for one test and puts the old values back.
+class Environment {
+public:
+    void set(const char* name, const char* value)
+    {
+        const char* old = std::getenv(name);
+        saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~Environment()
+    {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            if (it->second)
+                setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                unsetenv(it->first.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST(SdlDisplayTest, OpensPresentsAndClosesOnTheDummyDriver)
+{
+    Environment environment;
+    environment.set("SDL_VIDEODRIVER", "dummy");
+    KeyStates keys;
+    const std::unique_ptr<DisplayWindow> display = createSdlDisplay(keys);
+    display->setCloseOnEscape(0);
+    for (const int windowed : {1, 0}) {
+        SCOPED_TRACE(windowed);
+        display->setDisplayOptions(0, "", windowed, 1);
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(display->openDisplay("QUARNEX TEST", 800, 600), 1);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        const std::vector<uint32_t> frame(800 * 600, 0x00FF8040);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(display->presentFrame(frame.data()), 1);
+        EXPECT_EQ(display->mouseLeft(), 0);
+        display->closeDisplay();
+        EXPECT_EQ(display->presentFrame(frame.data()), 0);
+    }
+}
+
+TEST(SdlDisplayTest, MissingDisplayFailsWithOneLine)
+{
+    const struct {
+        const char* driver;
+        const char* display;
+    } cases[] = {
+        {nullptr, nullptr},                   // no server named
+        {nullptr, ":quarnex-no-server"},      // a server that is not there
+        {"x11", nullptr},
+        {"quarnex-no-such-driver", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.driver ? c.driver : "(default)");
+        SCOPED_TRACE(c.display ? c.display : "(no DISPLAY)");
+        Environment environment;
+        environment.set("SDL_VIDEODRIVER", c.driver);
+        environment.set("DISPLAY", c.display);
+        environment.set("WAYLAND_DISPLAY", nullptr);
+        KeyStates keys;
+        const std::unique_ptr<DisplayWindow> display = createSdlDisplay(keys);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(display->openDisplay("QUARNEX TEST", 800, 600), 0);
+        const std::string message = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(message.rfind("cannot open the display: ", 0), 0u) << message;
+        EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+        const std::vector<uint32_t> frame(800 * 600);
+        EXPECT_EQ(display->presentFrame(frame.data()), 0);
+    }
+}
+
+}  // namespace
+}  // namespace quarnex

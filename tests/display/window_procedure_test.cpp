@@ -1,0 +1,165 @@
+#include "display/display.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace quarnex {
+namespace {
+
+// The common display state with a backend that only records closing.
+class RecordingDisplay final : public DisplayWindow {
+public:
+    int openDisplay(std::string_view, int width, int height) override { return setFrameSize(width, height); }
+    int presentFrame(const uint32_t*) override { return 1; }
+    void closeDisplay() override
+    {
+        std::fprintf(stderr, "display closed\n");
+        ++closes;
+    }
+    using DisplayWindow::mouseMoveInFrame;
+    int closes = 0;
+};
+
+struct MouseState {
+    int x, y, left, right, wheel;
+};
+
+struct ProcedureCase {
+    const char* name;
+    std::vector<WindowMessage> messages;
+    MouseState expected;
+};
+
+TEST(WindowProcedureTest, MessagesSetTheMouseState)
+{
+    const ProcedureCase cases[] = {
+        {"nothing yet", {}, {0, 0, 0, 0, 0}},
+        {"two wheel notches down, one up",
+         {WindowMessage::wheel(-120), WindowMessage::wheel(-120), WindowMessage::wheel(120)},
+         {0, 0, 0, 0, -1}},
+        {"any negative delta is one notch down, zero counts up",
+         {WindowMessage::wheel(-1), WindowMessage::wheel(-32768), WindowMessage::wheel(0)},
+         {0, 0, 0, 0, -1}},
+        {"move takes both halves unsigned", {WindowMessage::mouseMove(65535, 599)}, {65535, 599, 0, 0, 0}},
+        {"last move wins", {WindowMessage::mouseMove(1, 2), WindowMessage::mouseMove(400, 300)}, {400, 300, 0, 0, 0}},
+        {"left held", {WindowMessage::leftButton(true)}, {0, 0, 1, 0, 0}},
+        {"left released", {WindowMessage::leftButton(true), WindowMessage::leftButton(false)}, {0, 0, 0, 0, 0}},
+        {"right held, left untouched", {WindowMessage::rightButton(true)}, {0, 0, 0, 1, 0}},
+        {"right released", {WindowMessage::rightButton(true), WindowMessage::rightButton(false)}, {0, 0, 0, 0, 0}},
+        {"keys other than Escape are swallowed", {WindowMessage::keyDown(kKeyF1), WindowMessage::keyDown(0x41)},
+         {0, 0, 0, 0, 0}},
+    };
+    for (const ProcedureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingDisplay display;
+        for (const WindowMessage& message : c.messages)
+            display.windowProcedure(message);
+        EXPECT_EQ(display.mouseX(), c.expected.x);
+        EXPECT_EQ(display.mouseY(), c.expected.y);
+        EXPECT_EQ(display.mouseLeft(), c.expected.left);
+        EXPECT_EQ(display.mouseRight(), c.expected.right);
+        EXPECT_EQ(display.wheelCount(), c.expected.wheel);
+        EXPECT_EQ(display.closes, 0);
+    }
+}
+
+TEST(WindowProcedureTest, ActivationFollowsTheMessages)
+{
+    RecordingDisplay display;
+    EXPECT_FALSE(display.active());
+    display.windowProcedure(WindowMessage::activate(true));
+    EXPECT_TRUE(display.active());
+    display.windowProcedure(WindowMessage::activate(false));
+    EXPECT_FALSE(display.active());
+}
+
+TEST(WindowProcedureTest, CloseRequestsAreSwallowedWithCloseOnEscapeClear)
+{
+    RecordingDisplay display;
+    display.setCloseOnEscape(0);
+    display.windowProcedure(WindowMessage::keyDown(kKeyEscape));
+    display.windowProcedure(WindowMessage::close());
+    EXPECT_EQ(display.closes, 0);
+}
+
+TEST(WindowProcedureDeathTest, CloseRequestClosesAndEndsWithStatusZero)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const WindowMessage& request : {WindowMessage::keyDown(kKeyEscape), WindowMessage::close()}) {
+        EXPECT_EXIT(
+            {
+                RecordingDisplay display;
+                display.windowProcedure(request);
+            },
+            testing::ExitedWithCode(0), "display closed");
+    }
+}
+
+TEST(WindowProcedureTest, PointerOutsideTheFrameIsClamped)
+{
+    RecordingDisplay display;
+    ASSERT_EQ(display.openDisplay("t", 800, 600), 1);
+    const struct {
+        int x, y;
+        uint16_t expectedX, expectedY;
+    } cases[] = {
+        {-1, -40, 0, 0}, {-70000, 300, 0, 300}, {800, 600, 799, 599}, {100000, 5, 799, 5}, {123, 456, 123, 456},
+    };
+    for (const auto& c : cases) {
+        const WindowMessage message = display.mouseMoveInFrame(c.x, c.y);
+        EXPECT_EQ(message.x, c.expectedX) << c.x;
+        EXPECT_EQ(message.y, c.expectedY) << c.y;
+    }
+}
+
+TEST(DisplayOptionsTest, DefaultsAreWindowedWithFrameAndCloseOnEscape)
+{
+    RecordingDisplay display;
+    EXPECT_FALSE(display.askFlag());
+    EXPECT_TRUE(display.windowedFlag());
+    EXPECT_FALSE(display.borderlessFlag());
+    EXPECT_TRUE(display.closeOnEscape());
+}
+
+TEST(DisplayOptionsTest, OptionsAreStored)
+{
+    RecordingDisplay display;
+    display.setDisplayOptions(0, "QUARNEX PREVIEW\rFULL SCREEN?", 0, 1);
+    EXPECT_FALSE(display.askFlag());
+    EXPECT_EQ(display.question(), "QUARNEX PREVIEW\rFULL SCREEN?");
+    EXPECT_FALSE(display.windowedFlag());
+    EXPECT_TRUE(display.borderlessFlag());
+    display.setCloseOnEscape(0);
+    EXPECT_FALSE(display.closeOnEscape());
+}
+
+TEST(DisplayOptionsTest, AskIgnoresTheWindowedArgument)
+{
+    RecordingDisplay display;
+    display.setDisplayOptions(0, "q", 0, 0);
+    display.setDisplayOptions(1, "q", 1, 0);
+    EXPECT_TRUE(display.askFlag());
+    EXPECT_FALSE(display.windowedFlag());
+}
+
+TEST(DisplayOptionsTest, EmptyQuestionAsksForFullscreenMode)
+{
+    RecordingDisplay display;
+    display.setDisplayOptions(1, "", 0, 0);
+    EXPECT_EQ(display.question(), "Fullscreen Mode ?");
+}
+
+TEST(DisplayOptionsTest, FrameSizeOutsideTheLimitsIsRefused)
+{
+    for (const auto& [width, height] : {std::pair{0, 600}, {800, -1}, {kMaxFrameSide + 1, 1}}) {
+        RecordingDisplay display;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(display.openDisplay("t", width, height), 0);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("frame size"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace quarnex
