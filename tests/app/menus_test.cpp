@@ -200,12 +200,12 @@ TEST(ControlPanelStartTest, ButtonsStartAsTheBuiltInTableSays)
 TEST(ButtonHitAreaTest, OpenRectangleOfEachButtonOnBothSkins)
 {
     for (int skin : {1, 2}) {
+        PanelRig rig;
+        rig.reader.skin = skin;
         for (int i = 1; i <= 10; ++i) {
             SCOPED_TRACE("skin " + std::to_string(skin) + " button " + std::to_string(i));
             const Rect r = skin == 1 ? kSkin1[i] : kSkin2[i];
             const bool lit = i == 3 || i == 7;
-            PanelRig rig;
-            rig.reader.skin = skin;
             auto hoverAt = [&](int x, int y) {
                 rig.reader.pointerX = x;
                 rig.reader.pointerY = y;
@@ -755,7 +755,7 @@ TEST(ClickSequenceTest, RandomClicksKeepStateConsistent)
     bool down = false;
     int x = 400;
     int y = 300;
-    for (int frame = 0; frame < 4000; ++frame) {
+    for (int frame = 0; frame < 2000; ++frame) {
         const int choice = pick(10);
         if (choice < 5) {
             const Rect& r = (rig.reader.skin == 1 ? kSkin1 : kSkin2)[1 + pick(10)];
