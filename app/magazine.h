@@ -16,6 +16,12 @@ namespace quarnex {
 
 class SidPlayer;
 class XmPlayer;
+class PageView;
+class ControlPanel;
+class MusicGlue;
+class IntroScreen;
+struct ContentStore;
+struct Font;
 
 struct DriverState {
     int sidTuneNumber = 1;
@@ -58,6 +64,8 @@ struct MagazineServices {
     XmPlayer& xm;
 };
 
+// The whole program: owns every table, runs the phases, and carries out what a click on the
+// control panel asks for.
 class Magazine {
 public:
     Magazine(MagazineServices services, const IssueBundle& issue);
@@ -67,37 +75,44 @@ public:
     // when the display cannot be opened).
     int run();
 
-    // ---- driver ----
+    // The reader frame's drawing up to the ticker; the page wipes call it too.
     void drawReaderScene();
-
-    // ---- content store, article loader, page view and scrolling ----
-
-    // ---- menus, buttons and mouse pointer ----
-
-    // ---- music selection, note bars and ticker ----
-
-    // ---- intro screen ----
 
     const DriverState& driverState() const { return driver_; }
     const ReaderState& readerState() const { return reader_; }
     const FrameBuffer& frame() const { return *frame_; }
+    const ContentStore& content() const { return *content_; }
+    const PageView& pageView() const { return *page_; }
+    const ControlPanel& controlPanel() const { return *panel_; }
+    const MusicGlue& music() const { return *music_; }
 
 private:
+    class Actions;
+
+    void startUp();
+    bool openDisplay();
+    void waitForRelease();
+    void startIntro();
+    void runIntro();
+    void changeToReader();
+    void runReader();
+    void shutDown();
+    void presentFrame();
+
     MagazineServices services_;
     const IssueBundle& issue_;
     DriverState driver_;
     ReaderState reader_;
+    Random random_;
     std::unique_ptr<FrameBuffer> frame_;
     std::unique_ptr<Skins> skins_;
-    Random random_;
-
-    // ---- content store, article loader, page view and scrolling: state ----
-
-    // ---- menus, buttons and mouse pointer: state ----
-
-    // ---- music selection, note bars and ticker: state ----
-
-    // ---- intro screen: state ----
+    std::unique_ptr<Font> font_;
+    std::unique_ptr<ContentStore> content_;
+    std::unique_ptr<PageView> page_;
+    std::unique_ptr<MusicGlue> music_;
+    std::unique_ptr<Actions> actions_;
+    std::unique_ptr<ControlPanel> panel_;
+    std::unique_ptr<IntroScreen> intro_;
 };
 
 }  // namespace quarnex

@@ -1,0 +1,22 @@
+// The magazine program: no arguments, no configuration; runs the shipped issue full screen.
+#include "app/magazine.h"
+#include "sid/sid.h"
+#include "xm/xm.h"
+
+#include <SDL.h>
+
+int main(int, char**)
+{
+    using namespace quarnex;
+    SystemClock clock;
+    KeyStates keys;
+    std::unique_ptr<DisplayWindow> display = createSdlDisplay(keys);
+    SdlQueuedWaveOut sidDevice;
+    SdlLoopingWaveOut xmDevice;
+    SidPlayer sid(sidDevice, showSdlErrorBox);
+    XmPlayer xm(xmDevice);
+    Magazine magazine({clock, keys, *display, sid, xm}, shippedIssue());
+    const int status = magazine.run();
+    SDL_Quit();
+    return status;
+}

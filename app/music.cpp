@@ -1,0 +1,118 @@
+#include "app/music.h"
+
+#include "gfx/gfx.h"
+#include "sid/sid.h"
+#include "xm/xm.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quarnex {
+
+namespace {
+
+constexpr int kBarLeft = 158;
+constexpr int kBarPitch = 12;
+constexpr int kBarWidth = 11;
+constexpr int kBaseline = 147;
+constexpr int kHighestTop = 131;
+constexpr int kLowestNote = 45;  // note 46 raises bar 1
+
+// Bar colours by screen row 133..148, per skin; rows 133 and 134 are black.
+constexpr int kColourRowFirst = 133;
+constexpr uint32_t kBarColours[2][16] = {
+    {0x000000, 0x000000, 0xEEBB33, 0xDDAA33, 0xCC9933, 0xBB8833, 0xAA7733, 0x996622,
+     0x885522, 0x774422, 0x663322, 0x552211, 0x441111, 0x331111, 0x221111, 0x221111},
+    {0x000000, 0x000000, 0x33BBEE, 0x33AADD, 0x3399CC, 0x3388BB, 0x3377AA, 0x226699,
+     0x225588, 0x224477, 0x223366, 0x221155, 0x111144, 0x111133, 0x111122, 0x111122},
+};
+
+uint32_t barColour(int skin, int row)
+{
+    if (row < kColourRowFirst || row > kColourRowFirst + 15)
+        return 0;
+    return kBarColours[skin == 1 ? 0 : 1][row - kColourRowFirst];
+}
+
+constexpr int kTickerWindow = 58;
+
+}  // namespace
+
+MusicGlue::MusicGlue(SidPlayer& sid, XmPlayer& xm, const IssueBundle& issue, ReaderState& reader,
+                     FrameBuffer& frame, const Font& font)
+    : sid_(sid), xm_(xm), issue_(issue), reader_(reader), frame_(frame), font_(font)
+{
+}
+
+void MusicGlue::selectSidTune(int n)
+{
+    sid_.sidStop();
+    if (n < 1 || n > kTuneCount)
+        return;
+    const ByteAsset& tune = issue_.tunes[n];
+    sid_.sidPlay(tune.data, tune.size, 0);
+    sid_.sidResume();
+}
+
+void MusicGlue::playXmTune(int n)
+{
+    xm_.xmStop();
+    xm_.xmUnload();
+    if (n >= 1 && n <= kModuleCount) {
+        const ByteAsset& module = issue_.modules[n];
+        xm_.xmLoad(module.data, module.size);
+    }
+    xm_.xmPlay();
+    reader_.xmChannelCount = xm_.xmChannels();
+}
+
+void MusicGlue::stopXmTune()
+{
+    xm_.xmStop();
+}
+
+void MusicGlue::resetNoteBars()
+{
+    std::fill(barTop_.begin(), barTop_.end() - 1, double(kBaseline));
+}
+
+void MusicGlue::drawNoteBars()
+{
+    for (int channel = 0; channel < reader_.xmChannelCount; ++channel) {
+        const int note = xm_.xmCell(channel) & 0xFF;
+        const int bar = note - kLowestNote;
+        if (bar > 0 && bar < kBarCount - 1) {
+            barTop_[bar] -= 4;
+            barTop_[bar - 1] -= 3;
+            barTop_[bar + 1] -= 3;
+        }
+    }
+    const int shift = reader_.skin == 1 ? 0 : 2;
+    for (int i = 0; i < kBarCount; ++i) {
+        if (barTop_[i] < kHighestTop)
+            barTop_[i] = kHighestTop;
+        if (barTop_[i] <= kBaseline)
+            barTop_[i] += 2;
+        const int left = kBarLeft + kBarPitch * i;
+        for (int y = int(std::floor(barTop_[i])); y <= kBaseline; ++y)
+            std::fill_n(&frame_.at(left, y + shift), kBarWidth, barColour(reader_.skin, y));
+    }
+}
+
+void MusicGlue::drawTicker(std::string_view tickerText)
+{
+    const int d = reader_.skin == 1 ? 0 : 1;
+    const size_t first = size_t(reader_.tickerPos - 1);
+    const std::string_view window = first < tickerText.size() ? tickerText.substr(first, kTickerWindow) : std::string_view{};
+    drawTextClipped(frame_, font_, window, 146 - int(std::floor(reader_.tickerShift)), 123 + d, 146, 649, 40, 145, 2, 2);
+    reader_.tickerShift += 1;
+    if (reader_.tickerShift > 9) {
+        reader_.tickerPos += 1;
+        if (reader_.tickerPos > int(tickerText.size()))
+            reader_.tickerPos = 1;
+        reader_.tickerShift -= 9;
+    }
+}
+
+}  // namespace quarnex
+

@@ -1,0 +1,41 @@
+// The glue between the reader and the two music players: tune and module selection, the
+// note bars that follow the module being heard, and the one-line ticker.
+#pragma once
+
+#include "app/content_store.h"
+#include "app/magazine.h"
+
+#include <array>
+#include <cstdint>
+
+namespace quarnex {
+
+struct Font;
+
+class MusicGlue {
+public:
+    MusicGlue(SidPlayer& sid, XmPlayer& xm, const IssueBundle& issue, ReaderState& reader,
+              FrameBuffer& frame, const Font& font);
+
+    void selectSidTune(int n);
+    void playXmTune(int n);
+    void stopXmTune();
+    void resetNoteBars();
+    void drawNoteBars();
+    void drawTicker(std::string_view tickerText);
+
+    double barTop(int bar) const { return barTop_[bar]; }
+
+    static constexpr int kBarCount = 40;
+
+private:
+    SidPlayer& sid_;
+    XmPlayer& xm_;
+    const IssueBundle& issue_;
+    ReaderState& reader_;
+    FrameBuffer& frame_;
+    const Font& font_;
+    std::array<double, kBarCount + 1> barTop_{};
+};
+
+}  // namespace quarnex
