@@ -6,6 +6,7 @@
 ;   songSpeed, songShift           per song: frames per row, semitones added to tonal notes
 ;   FILTER_ROUTE, FILTER_RES       voices through the filter (bits 0-2), resonance 0..15
 ;   FILTER_MODE                    $10 low-pass, $20 band-pass, $40 high-pass
+;   VOLUME                         master volume 0..15 (15 when not defined)
 ;   CUT_MIN, CUT_MAX, CUT_STEP     filter cutoff (FC HI) swept up and down between the two
 ;   orders0, orders1, orders2      order lists: pattern numbers, $A0..$DF transpose by
 ;                                  value - $C0, $FF then the position to loop to
@@ -18,6 +19,10 @@
 ; (instrument), REST, END.
 ; Effects: FX_DRUM plays the note byte as frequency high byte, a noise burst first, then the
 ; instrument's waveform falling by the parameter each frame; FX_ARP cycles a chord.
+
+.ifndef VOLUME
+VOLUME = 15
+.endif
 
 FX_DRUM = $01
 FX_ARP  = $02
@@ -89,7 +94,7 @@ init:
     bpl @voice
     lda #FILTER_RES * 16 + FILTER_ROUTE
     sta SID + $17
-    lda #FILTER_MODE + $0F
+    lda #FILTER_MODE + VOLUME
     sta SID + $18
     rts
 
