@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <functional>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 namespace quarnex {
@@ -91,5 +94,67 @@ private:
 
 inline bool newlyPressed(uint16_t stateWord) { return stateWord == 0x8001; }
 inline bool held(uint16_t stateWord) { return stateWord != 0; }
+
+}  // namespace quarnex
+
+// ---- queued wave output (SID stream) -------------------------------------------
+
+namespace quarnex {
+
+// Result codes of the wave outputs; waveErrorText gives the text shown to the user.
+enum WaveResult : int {
+    kWaveOk = 0,
+    kWaveFailed = 1,
+    kWaveNoDevice = 2,
+    kWaveInvalidHandle = 5,
+};
+
+std::string_view waveErrorText(int code);
+
+// One buffer handed to a QueuedWaveOut. The device reads the samples until it hands the
+// header back through the done notice; `user` belongs to the caller.
+struct WaveHeader {
+    const int16_t* samples = nullptr;
+    size_t sampleCount = 0;
+    void* user = nullptr;
+};
+
+// A device that plays queued buffers of 16-bit mono PCM at 44100 Hz one after another and
+// hands every buffer back through the done notice once it has been played or reset. Where
+// the notice runs is the implementation's (below); it may call write and must not call
+// the other operations. Every operation returns a WaveResult.
+class QueuedWaveOut {
+public:
+    using DoneNotice = std::function<void(WaveHeader& header)>;
+    static constexpr int kSampleRate = 44100;
+
+    virtual ~QueuedWaveOut() = default;
+    // Opens the device running.
+    virtual int open(DoneNotice notice) = 0;
+    virtual int pause() = 0;
+    virtual int restart() = 0;
+    virtual int write(WaveHeader& header) = 0;
+    // Hands every queued buffer back through the notice.
+    virtual int reset() = 0;
+    // Hands back what is still queued, like reset, and returns after the last notice.
+    virtual int close() = 0;
+};
+
+// The SDL audio device; notices come from a notifier thread of ours.
+std::unique_ptr<QueuedWaveOut> makeSdlQueuedWaveOut();
+// A device that plays as the virtual clock advances: notices of played buffers run on the
+// advancing thread inside VirtualClock::advance, those of reset and close on their caller.
+std::unique_ptr<QueuedWaveOut> makeHeadlessQueuedWaveOut(VirtualClock& clock);
+
+// ---- error box -----------------------------------------------------------------
+
+// Shows one error text to the user; the player's error path takes it as a parameter so
+// tests can capture what would be shown.
+using ErrorBox = std::function<void(std::string_view text)>;
+
+// A task-modal message box with the caption "Error".
+void sdlErrorBox(std::string_view text);
+// One line on stderr.
+void stderrErrorBox(std::string_view text);
 
 }  // namespace quarnex

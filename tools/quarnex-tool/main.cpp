@@ -6,10 +6,14 @@
 #include <vector>
 
 namespace quarnex::tool {
+
+int renderSid(Arguments args);
+
 namespace {
 
 // Add a command: declare its function here and list it in kCommands.
 const Command kCommands[] = {
+    {"render-sid", "FILE.sid [--song N] [--seconds S] -o OUT.wav  (songs count from 1)", renderSid},
     {"", "", nullptr},
 };
 

@@ -1,0 +1,23 @@
+#include "platform/platform.h"
+
+#include <cstdio>
+
+namespace quarnex {
+
+std::string_view waveErrorText(int code)
+{
+    switch (code) {
+    case kWaveOk: return "The operation completed.";
+    case kWaveNoDevice: return "No audio output device is available.";
+    case kWaveInvalidHandle: return "The audio output device is not open.";
+    case kWaveFailed: return "The audio output device reported an error.";
+    default: return "Unknown audio output error.";
+    }
+}
+
+void stderrErrorBox(std::string_view text)
+{
+    std::fprintf(stderr, "Error: %.*s\n", int(text.size()), text.data());
+}
+
+}  // namespace quarnex

@@ -1,0 +1,205 @@
+#include "sid/sid.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace quarnex {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// A PSID v2 header of 0x7C bytes; with headerLoad 0 the program is preceded by its load
+// address, little-endian.
+Bytes makePsid(uint16_t headerLoad, uint16_t dataLoad, uint16_t init, uint16_t play,
+               const Bytes& program)
+{
+    Bytes image(0x7C, 0);
+    const char magic[] = "PSID";
+    std::copy(magic, magic + 4, image.begin());
+    image[0x05] = 2;
+    image[0x07] = 0x7C;
+    auto put = [&](size_t offset, uint16_t value) {
+        image[offset] = uint8_t(value >> 8);
+        image[offset + 1] = uint8_t(value);
+    };
+    put(0x08, headerLoad);
+    put(0x0A, init);
+    put(0x0C, play);
+    put(0x0E, 1);
+    put(0x10, 1);
+    if (headerLoad == 0) {
+        image.push_back(uint8_t(dataLoad));
+        image.push_back(uint8_t(dataLoad >> 8));
+    }
+    image.insert(image.end(), program.begin(), program.end());
+    return image;
+}
+
+Bytes readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+std::unique_ptr<SidEmulator> loaded(const Bytes& image)
+{
+    auto emulator = std::make_unique<SidEmulator>();
+    emulator->resetEmulator(44100);
+    emulator->loadPsid(image.data(), image.size());
+    return emulator;
+}
+
+TEST(Psid, LoadAddressFromDataOrHeader)
+{
+    const Bytes program = {0xEA, 0x60, 0x11};
+    auto fromData = loaded(makePsid(0, 0x4000, 0x4000, 0x4001, program));
+    EXPECT_EQ(fromData->tune.loadAddress, 0x4000);
+    EXPECT_EQ(fromData->tune.initAddress, 0x4000);
+    EXPECT_EQ(fromData->tune.playAddress, 0x4001);
+    EXPECT_EQ(fromData->memory[0x4000], 0xEA);
+    EXPECT_EQ(fromData->memory[0x4002], 0x11);
+
+    // With a header load address the data are copied whole: no prefix is taken off.
+    auto fromHeader = loaded(makePsid(0x1000, 0, 0x1000, 0x1001, program));
+    EXPECT_EQ(fromHeader->tune.loadAddress, 0x1000);
+    EXPECT_EQ(fromHeader->memory[0x1000], 0xEA);
+    EXPECT_EQ(fromHeader->memory[0x1002], 0x11);
+}
+
+TEST(Psid, PlayAddressZeroIsTakenFromTheIrqVectorAfterAnExtraInit)
+{
+    // init: INC $02; LDA #$34; STA $0314; LDA #$12; STA $0315; STA $03 (song); RTS
+    const Bytes program = {0xE6, 0x02, 0xA9, 0x34, 0x8D, 0x14, 0x03, 0xA9, 0x12, 0x8D, 0x15, 0x03, 0x60};
+    auto emulator = loaded(makePsid(0, 0x1000, 0x1000, 0, program));
+    EXPECT_EQ(emulator->tune.playAddress, 0x1234);
+    EXPECT_EQ(emulator->memory[0x02], 1);
+    emulator->initTune(5);
+    EXPECT_EQ(emulator->memory[0x02], 2) << "init runs once while loading and once per song";
+}
+
+TEST(Psid, ProgramPastFFFFIsCutAtTheEndOfMemory)
+{
+    const Bytes program = {1, 2, 3, 4};
+    auto emulator = loaded(makePsid(0, 0xFFFE, 0x1000, 0x1000, program));
+    EXPECT_EQ(emulator->memory[0xFFFE], 1);
+    EXPECT_EQ(emulator->memory[0xFFFF], 2);
+    EXPECT_EQ(emulator->memory[0x0000], 0);
+    EXPECT_EQ(emulator->memory[0x0001], 0);
+}
+
+TEST(Psid, SongNumberIsPassedToInitUnchanged)
+{
+    const Bytes program = {0x85, 0x40, 0x60};  // STA $40; RTS
+    auto emulator = loaded(makePsid(0, 0x1000, 0x1000, 0x1002, program));
+    emulator->initTune(19);
+    EXPECT_EQ(emulator->memory[0x40], 19);
+}
+
+// Short, cut and random images are read only inside their bytes (the sanitizer build
+// checks that) and never hang.
+TEST(Psid, DamagedImagesAreSafe)
+{
+    const Bytes good = makePsid(0, 0x1000, 0x1000, 0x1003, {0xA9, 0x0F, 0x8D, 0x18, 0xD4, 0x60});
+    std::vector<Bytes> images;
+    for (size_t size : {size_t(0), size_t(1), size_t(7), size_t(0x0D), size_t(0x7C), size_t(0x7D)})
+        images.emplace_back(good.begin(), good.begin() + size);
+    Bytes farOffset = good;
+    farOffset[0x07] = 0xFF;
+    images.push_back(farOffset);
+    std::mt19937 random(64);
+    for (int i = 0; i < 50; ++i) {
+        Bytes garbage(random() % 300);
+        for (uint8_t& byte : garbage)
+            byte = uint8_t(random());
+        images.push_back(garbage);
+    }
+    std::vector<int16_t> frame(SidEmulator::kFrameSamples);
+    for (const Bytes& image : images) {
+        auto emulator = std::make_unique<SidEmulator>();
+        emulator->resetEmulator(44100);
+        emulator->loadPsid(image.data(), image.size());
+        emulator->initTune(0);
+        for (int call = 0; call < 3; ++call)
+            emulator->renderFrame(frame.data(), int(frame.size()));
+    }
+}
+
+struct PlayResult {
+    bool allReturned = true;
+    int loudFrames = 0;
+};
+
+// Renders through the same steps as renderFrame, noting whether every play call returned.
+PlayResult play(const Bytes& image, uint8_t song, int frames)
+{
+    auto emulator = std::make_unique<SidEmulator>();
+    emulator->resetEmulator(44100);
+    emulator->loadPsid(image.data(), image.size());
+    PlayResult result;
+    result.allReturned = emulator->callRoutine(emulator->tune.initAddress, song);
+    std::vector<int16_t> frame(SidEmulator::kFrameSamples);
+    for (int i = 0; i < frames; ++i) {
+        result.allReturned &= emulator->callRoutine(emulator->tune.playAddress, 0);
+        emulator->sidRender(frame.data(), int(frame.size()));
+        int peak = 0;
+        for (int16_t sample : frame)
+            peak = std::max(peak, std::abs(int(sample)));
+        result.loudFrames += peak > 500;
+    }
+    return result;
+}
+
+TEST(Psid, OurTwelveTunesAreShapedAlikeAndPlay)
+{
+    int multiSong = 0;
+    for (int number = 1; number <= 12; ++number) {
+        const std::string path = "assets/tunes/tune" + std::string(number < 10 ? "0" : "") +
+                                 std::to_string(number) + ".sid";
+        const Bytes image = readFile(path);
+        ASSERT_GT(image.size(), 0x7Eu) << path;
+        EXPECT_EQ(std::string(image.begin(), image.begin() + 4), "PSID") << path;
+        EXPECT_EQ(image[0x05], 2) << path;
+        EXPECT_EQ(image[0x07], 0x7C) << path;
+        EXPECT_EQ(image[0x08] | image[0x09], 0) << path;
+        EXPECT_NE(image[0x0C] | image[0x0D], 0) << path;
+        EXPECT_EQ(image[0x12] | image[0x13] | image[0x14] | image[0x15], 0) << path;
+        const int songs = image[0x0E] << 8 | image[0x0F];
+        EXPECT_TRUE(songs == 1 || songs == 20) << path;
+        multiSong += songs == 20;
+        const PlayResult result = play(image, uint8_t(songs - 1), 500);
+        EXPECT_TRUE(result.allReturned) << path;
+        EXPECT_GT(result.loudFrames, 400) << path;
+    }
+    EXPECT_EQ(multiSong, 1);
+}
+
+TEST(Psid, RealTunesPlayWithinTheInstructionBound)
+{
+    const std::filesystem::path folder = "../shared/testdata/sid";
+    if (!std::filesystem::exists(folder))
+        GTEST_SKIP() << "no " << folder;
+    int tunes = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".sid")
+            continue;
+        ++tunes;
+        const Bytes image = readFile(entry.path());
+        const int songs = image[0x0E] << 8 | image[0x0F];
+        for (int song = 0; song < songs; ++song) {
+            const PlayResult result = play(image, uint8_t(song), 500);
+            EXPECT_TRUE(result.allReturned) << entry.path() << " song " << song;
+            EXPECT_GT(result.loudFrames, 100) << entry.path() << " song " << song;
+        }
+    }
+    EXPECT_GT(tunes, 0);
+}
+
+}  // namespace
+}  // namespace quarnex

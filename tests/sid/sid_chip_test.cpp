@@ -1,0 +1,255 @@
+#include "sid/sid.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace quarnex {
+namespace {
+
+struct RegisterWrite {
+    int r;
+    uint8_t value;
+};
+
+std::unique_ptr<SidEmulator> freshEmulator()
+{
+    auto emulator = std::make_unique<SidEmulator>();
+    emulator->resetEmulator(44100);
+    return emulator;
+}
+
+std::vector<int16_t> render(SidEmulator& emulator, int count)
+{
+    std::vector<int16_t> out(count);
+    emulator.sidRender(out.data(), count);
+    return out;
+}
+
+struct WorkedExample {
+    const char* name;
+    std::vector<RegisterWrite> writes;
+    std::vector<int16_t> expected;
+};
+
+TEST(SidChip, WorkedExamplesSampleForSample)
+{
+    const std::vector<RegisterWrite> voice0 = {{0, 0x00}, {1, 0x10}, {5, 0x00}, {6, 0xF0}, {4, 0x21}};
+    std::vector<RegisterWrite> a = voice0;
+    a.push_back({24, 0x0F});
+    std::vector<RegisterWrite> b = voice0;
+    b.insert(b.end(), {{21, 0x00}, {22, 0x20}, {23, 0x01}, {24, 0x1F}});
+    const WorkedExample examples[] = {
+        {"sawtooth direct", a, {60, 135, 225, 300, 375, 465, 540, 630}},
+        {"sawtooth through low-pass", b, {135, 270, 405, 525, 630, 735, 825, 915}},
+    };
+    for (const WorkedExample& example : examples) {
+        auto emulator = freshEmulator();
+        for (const RegisterWrite& write : example.writes)
+            emulator->sidWrite(write.r, write.value);
+        EXPECT_EQ(render(*emulator, 8), example.expected) << example.name;
+    }
+}
+
+TEST(SidChip, RateTablesAndMultipliersAt44100)
+{
+    const int32_t attack[16] = {168867, 47495, 24124, 15998, 10200, 6908, 5692, 4855,
+                                3877,   1555,  777,   486,   389,   129,  77,   48};
+    const int32_t decay[16] = {42660, 15468, 7857, 5210, 3322, 2250, 1853, 1581,
+                               1262,  506,   253,  158,  126,  42,   25,   15};
+    auto emulator = freshEmulator();
+    EXPECT_EQ(emulator->frequencyMultiplier, 359u);
+    EXPECT_EQ(emulator->cutoffMultiplier, 32);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(emulator->attackRate[i], attack[i]) << "attack " << i;
+        EXPECT_EQ(emulator->decayRate[i], decay[i]) << "decay " << i;
+    }
+}
+
+TEST(SidChip, FrameParametersFromRegisters)
+{
+    struct Case {
+        const char* name;
+        std::vector<RegisterWrite> writes;
+        int32_t cutoff;
+        int32_t resonance;
+        uint32_t increment0;
+        uint32_t pulseCompare0;
+    };
+    const Case cases[] = {
+        {"reset", {}, 0, 307, 0, 0},
+        {"FC HI 0x80 reaches the ceiling", {{22, 0x80}}, 65536, 307, 0, 0},
+        {"larger settings stay at the ceiling", {{21, 0x07}, {22, 0xFF}}, 65536, 307, 0, 0},
+        {"high byte weighs 16", {{21, 0x05}, {22, 0x20}}, (0x20 * 16 + 5) * 32, 307, 0, 0},
+        {"resonance nibble 15", {{23, 0xF0}}, 0, 153, 0, 0},
+        {"FREQ 0x1000", {{0, 0x00}, {1, 0x10}}, 0, 307, 1470464, 0},
+        {"PW 0xFFF", {{2, 0xFF}, {3, 0x0F}}, 0, 307, 0, 0x0FFF0000},
+        {"PW HI upper nibble unused", {{2, 0x34}, {3, 0xF2}}, 0, 307, 0, 0x02340000},
+    };
+    for (const Case& c : cases) {
+        auto emulator = freshEmulator();
+        for (const RegisterWrite& write : c.writes)
+            emulator->sidWrite(write.r, write.value);
+        render(*emulator, 0);
+        EXPECT_EQ(emulator->filter.cutoff, c.cutoff) << c.name;
+        EXPECT_EQ(emulator->filter.resonance, c.resonance) << c.name;
+        EXPECT_EQ(emulator->voices[0].increment, c.increment0) << c.name;
+        EXPECT_EQ(emulator->voices[0].pulseCompare, c.pulseCompare0) << c.name;
+    }
+}
+
+TEST(SidChip, PhaseWrapsEvery182Or183SamplesAtFreq0x1000)
+{
+    auto emulator = freshEmulator();
+    emulator->sidWrite(1, 0x10);
+    std::vector<int> wraps;
+    uint32_t previous = 0;
+    for (int j = 1; j <= 1000; ++j) {
+        render(*emulator, 1);
+        if (emulator->voices[0].phase < previous)
+            wraps.push_back(j);
+        previous = emulator->voices[0].phase;
+    }
+    ASSERT_GE(wraps.size(), 4u);
+    for (size_t i = 1; i < wraps.size(); ++i) {
+        const int gap = wraps[i] - wraps[i - 1];
+        EXPECT_TRUE(gap == 182 || gap == 183) << gap;
+    }
+}
+
+TEST(SidChip, EnvelopeReleaseFloorAndGateRepeats)
+{
+    auto emulator = freshEmulator();
+    emulator->sidWrite(4, 0x21);
+    render(*emulator, 200);
+    ASSERT_EQ(emulator->voices[0].envelope, EnvelopePhase::Decay);
+    emulator->sidWrite(4, 0x21);
+    EXPECT_EQ(emulator->voices[0].envelope, EnvelopePhase::Decay)
+        << "a second GATE 1 must not restart the attack";
+    emulator->sidWrite(4, 0x20);
+    EXPECT_EQ(emulator->voices[0].envelope, EnvelopePhase::Release);
+    render(*emulator, 44100);
+    EXPECT_EQ(emulator->voices[0].level, 0x40000);
+    const int32_t levelBeforeGate = emulator->voices[0].level;
+    emulator->sidWrite(4, 0x21);
+    EXPECT_EQ(emulator->voices[0].envelope, EnvelopePhase::Attack);
+    EXPECT_EQ(emulator->voices[0].level, levelBeforeGate) << "attack starts from the current level";
+}
+
+TEST(SidChip, RaisedSustainIsReachedThroughDecay)
+{
+    auto emulator = freshEmulator();
+    emulator->sidWrite(6, 0x40);
+    emulator->sidWrite(4, 0x01);
+    render(*emulator, 20000);
+    ASSERT_EQ(emulator->voices[0].envelope, EnvelopePhase::Sustain);
+    ASSERT_EQ(emulator->voices[0].level, 0x400000);
+    emulator->sidWrite(6, 0x80);
+    render(*emulator, 2);
+    EXPECT_EQ(emulator->voices[0].level, 0x800000);
+    EXPECT_EQ(emulator->voices[0].envelope, EnvelopePhase::Sustain);
+}
+
+TEST(SidChip, TestBitHoldsPhaseAndNoiseRegister)
+{
+    auto emulator = freshEmulator();
+    emulator->sidWrite(0, 0xFF);
+    emulator->sidWrite(1, 0xFF);
+    emulator->sidWrite(4, 0x88);
+    for (int j = 0; j < 50; ++j) {
+        render(*emulator, 1);
+        EXPECT_EQ(emulator->voices[0].phase, 0u);
+        EXPECT_EQ(emulator->voices[0].noiseRegister, 0xFFFFFFu);
+    }
+}
+
+// Output must not depend on what a silent part is doing: two chips that differ only there
+// render the same samples.
+TEST(SidChip, MutedVoice3IsSilentEvenWhenRouted)
+{
+    auto setUp = [](uint8_t voice3Control) {
+        auto emulator = freshEmulator();
+        emulator->sidWrite(15, 0x30);
+        emulator->sidWrite(18, voice3Control);
+        emulator->sidWrite(22, 0x40);
+        emulator->sidWrite(23, 0x04);
+        emulator->sidWrite(24, 0x9F);
+        return emulator;
+    };
+    auto sawtooth = setUp(0x21);
+    auto noise = setUp(0x81);
+    EXPECT_EQ(render(*sawtooth, 4000), render(*noise, 4000));
+}
+
+// Writes through the 6502 so that the full-address sample registers are reached.
+void startDigi(SidEmulator& emulator, uint16_t start, uint16_t end, uint16_t period,
+               uint8_t repeats, uint16_t repeatAddress, uint8_t control)
+{
+    emulator.writeByte(0xD41E, uint8_t(start));
+    emulator.writeByte(0xD41F, uint8_t(start >> 8));
+    emulator.writeByte(0xD43D, uint8_t(end));
+    emulator.writeByte(0xD43E, uint8_t(end >> 8));
+    emulator.writeByte(0xD45D, uint8_t(period));
+    emulator.writeByte(0xD45E, uint8_t(period >> 8));
+    emulator.writeByte(0xD43F, repeats);
+    emulator.writeByte(0xD47E, uint8_t(repeatAddress));
+    emulator.writeByte(0xD47F, uint8_t(repeatAddress >> 8));
+    emulator.writeByte(0xD41D, control);
+}
+
+// Index one past the last sample where the channel changed the output, 0 when never.
+int digiSpan(uint16_t start, uint16_t end, uint16_t period, uint8_t repeats, uint8_t control)
+{
+    auto plain = freshEmulator();
+    auto withDigi = freshEmulator();
+    for (int address = 0x2000; address < 0x2100; ++address)
+        withDigi->memory[address] = 0xFF;
+    startDigi(*withDigi, start, end, period, repeats, start, control);
+    const std::vector<int16_t> a = render(*plain, 20000);
+    const std::vector<int16_t> b = render(*withDigi, 20000);
+    int span = 0;
+    for (int j = 0; j < 20000; ++j)
+        if (a[j] != b[j])
+            span = j + 1;
+    return span;
+}
+
+TEST(SidChip, DigiChannelPlaysRepeatsAndStaysSilentWhenItCannotPlay)
+{
+    // 16 bytes, 32 nibbles at about 44.8 samples each.
+    const int once = digiSpan(0x2000, 0x2010, 1000, 0, 0xFE);
+    EXPECT_NEAR(once, 32 * 44.8, 50);
+    const int twice = digiSpan(0x2000, 0x2010, 1000, 1, 0xFE);
+    EXPECT_NEAR(twice, 64 * 44.8, 50);
+    struct Silent {
+        const char* name;
+        uint16_t start, end, period;
+        uint8_t control;
+    };
+    const Silent silent[] = {
+        {"end equal to start", 0x2000, 0x2000, 100, 0xFE},
+        {"end before start", 0x2010, 0x2000, 100, 0xFF},
+        {"period 0", 0x2000, 0x2010, 0, 0xFE},
+        {"control $FD", 0x2000, 0x2010, 1000, 0xFD},
+    };
+    for (const Silent& s : silent)
+        EXPECT_EQ(digiSpan(s.start, s.end, s.period, 0, s.control), 0) << s.name;
+}
+
+TEST(SidChip, DigiCurrentValueSurvivesReset)
+{
+    auto emulator = freshEmulator();
+    emulator->memory[0x2000] = 0xFF;
+    emulator->memory[0x2001] = 0xFF;
+    startDigi(*emulator, 0x2000, 0x2001, 10, 0, 0x2000, 0xFE);
+    render(*emulator, 100);
+    const int32_t value = emulator->digiValue;
+    EXPECT_EQ(value, 8 * 1024);
+    emulator->resetEmulator(44100);
+    EXPECT_EQ(emulator->digiValue, value);
+    EXPECT_FALSE(emulator->digi.active);
+}
+
+}  // namespace
+}  // namespace quarnex
