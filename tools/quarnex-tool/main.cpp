@@ -6,11 +6,15 @@
 #include <vector>
 
 namespace quarnex::tool {
+
+int renderXm(Arguments args);
+
 namespace {
 
 // Add a command: declare its function here and list it in kCommands.
 const Command kCommands[] = {
     {"", "", nullptr},
+    {"render-xm", "FILE.xm [--seconds S] [--rows] -o OUT.wav", renderXm},
 };
 
 int printUsage()
