@@ -12,13 +12,13 @@ if ! command -v openmpt123 >/dev/null; then
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-printf '%-28s %11s %10s %8s\n' module correlation "loudness" windows
+printf '%-28s %11s %10s %8s %9s\n' module correlation loudness windows shift-ms
 for module in ../shared/testdata/xm/*.xm; do
   name=$(basename "$module")
   cp "$module" "$work/$name"
   "$tool" render-xm "$module" --seconds 60 -o "$work/$name.ours.wav"
   openmpt123 -q --render --output-type wav --no-float --dither 0 --samplerate 44100 \
     --end-time 60 --force "$work/$name" >/dev/null 2>&1
-  read -r r ratio n < <(python3 "$here/xm_envelope.py" "$work/$name.ours.wav" "$work/$name.wav")
-  printf '%-28s %11s %10s %8s\n' "$name" "$r" "$ratio" "$n"
+  read -r r ratio n shift < <(python3 "$here/xm_envelope.py" "$work/$name.ours.wav" "$work/$name.wav")
+  printf '%-28s %11s %10s %8s %9s\n' "$name" "$r" "$ratio" "$n" "$shift"
 done
