@@ -61,6 +61,12 @@ public:
         }
         return n;
     }
+    // Reads what is there and zero-fills the rest without counting the read as short.
+    void readPadded(void* destination, int32_t count)
+    {
+        const int32_t n = source_.read(destination, count, handle_);
+        std::memset(static_cast<uint8_t*>(destination) + n, 0, size_t(count - n));
+    }
     uint8_t u8()
     {
         uint8_t b = 0;
@@ -224,8 +230,10 @@ bool readSampleData(Stream& in, XmSample& sample)
         sample.length = available;
         clampLoop(sample);
     }
-    if (sample.length == 0)
+    if (sample.length == 0) {
+        sample.bits = 16;
         return true;
+    }
     const uint32_t length = sample.length;
     sample.data = allocateZeroed<int16_t>(size_t(length) + 8);
     if (!sample.data)
@@ -327,8 +335,12 @@ bool loadModule(XmModule& module, Stream& in, void (*tickHandler)(XmModule&, XmR
     module.flags = in.u16();
     module.defaultTempo = in.u16();
     module.defaultBpm = in.u16();
-    in.read(module.orderTable, kXmOrderEntries);
-    if (in.isShort() || module.numberOfChannels > kXmMaxChannels || storedPatterns > kXmMaxPatterns)
+    if (in.isShort())
+        return false;
+    // The table is read whole whatever the header size; in a tiny image its tail may lie
+    // past the end and reads as zeros.
+    in.readPadded(module.orderTable, kXmOrderEntries);
+    if (module.numberOfChannels > kXmMaxChannels || storedPatterns > kXmMaxPatterns)
         return false;
     // The order table has 256 entries; the song plays only those, and restarts inside them.
     module.songLength = std::min<uint16_t>(module.songLength, kXmOrderEntries);
