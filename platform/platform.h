@@ -95,6 +95,77 @@ private:
 inline bool newlyPressed(uint16_t stateWord) { return stateWord == 0x8001; }
 inline bool held(uint16_t stateWord) { return stateWord != 0; }
 
+// ---- looping wave output (XM) ----------------------------------------------------
+
+// A sound device that plays one ring of 16-bit stereo 44100 Hz PCM in an endless loop and
+// reports how far it has played. The player keeps the ring filled just behind the play
+// position. With a real device the player polls from its own thread; a device that follows
+// a virtual clock instead runs the player's output step itself, on the advancing thread.
+class LoopingWaveOut {
+public:
+    static constexpr int kRate = 44100;
+    static constexpr int kBytesPerFrame = 4;
+    using OutputStep = std::function<void()>;
+
+    virtual ~LoopingWaveOut() = default;
+    // Opens the device; false when no output is available.
+    virtual bool open() = 0;
+    // Starts playing ring[0 .. bytes) from its start, looping until reset. The ring stays
+    // the caller's and is read until reset returns.
+    virtual void play(const int16_t* ring, uint32_t bytes) = 0;
+    // Bytes played since play, counting on through the loops (64-bit: no wrap).
+    virtual uint64_t position() = 0;
+    // Ends the loop; the ring is not read after this returns.
+    virtual void reset() = 0;
+    virtual void close() = 0;
+    // Hands the device the player's output step. True when the device will run it after
+    // every advance of its clock (so the player starts no thread); false when the player
+    // must poll from a thread of its own. An empty step detaches.
+    virtual bool driveOutputStep(OutputStep step) = 0;
+};
+
+// SDL2 audio device (SDL_InitSubSystem(SDL_INIT_AUDIO)) reading the ring in its callback.
+class SdlLoopingWaveOut final : public LoopingWaveOut {
+public:
+    SdlLoopingWaveOut();
+    ~SdlLoopingWaveOut() override;
+    bool open() override;
+    void play(const int16_t* ring, uint32_t bytes) override;
+    uint64_t position() override;
+    void reset() override;
+    void close() override;
+    bool driveOutputStep(OutputStep) override { return false; }
+
+    struct State;
+
+private:
+    State* state_;
+};
+
+// Headless device: the play position follows a VirtualClock (44100 frames per second of
+// virtual time since play), and after each advance the output step runs on that thread.
+class HeadlessLoopingWaveOut final : public LoopingWaveOut {
+public:
+    explicit HeadlessLoopingWaveOut(VirtualClock& clock);
+    ~HeadlessLoopingWaveOut() override;
+    bool open() override;
+    void play(const int16_t* ring, uint32_t bytes) override;
+    uint64_t position() override { return position_; }
+    void reset() override;
+    void close() override;
+    bool driveOutputStep(OutputStep step) override;
+
+private:
+    void onAdvance(double now);
+
+    VirtualClock& clock_;
+    int listener_ = 0;
+    bool playing_ = false;
+    double playStart_ = 0.0;
+    uint64_t position_ = 0;
+    OutputStep step_;
+};
+
 }  // namespace quarnex
 
 // ---- queued wave output (SID stream) -------------------------------------------

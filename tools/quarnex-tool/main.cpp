@@ -8,6 +8,7 @@
 namespace quarnex::tool {
 
 int renderSid(Arguments args);
+int renderXm(Arguments args);
 
 namespace {
 
@@ -15,6 +16,7 @@ namespace {
 const Command kCommands[] = {
     {"render-sid", "FILE.sid [--song N] [--seconds S] -o OUT.wav  (songs count from 1)", renderSid},
     {"", "", nullptr},
+    {"render-xm", "FILE.xm [--seconds S] [--rows] -o OUT.wav", renderXm},
 };
 
 int printUsage()

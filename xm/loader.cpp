@@ -1,0 +1,448 @@
+#include "xm/loader.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace quarnex {
+
+XmInstrument emptyInstrument{};
+XmSample emptySample{};
+
+namespace {
+
+void* memoryOpen(void* context)
+{
+    auto* image = new (std::nothrow) MemoryImage(*static_cast<const MemoryImage*>(context));
+    if (image)
+        image->position = 0;
+    return image;
+}
+
+void memoryClose(void* handle)
+{
+    delete static_cast<MemoryImage*>(handle);
+}
+
+int32_t memoryRead(void* destination, int32_t count, void* handle)
+{
+    auto* image = static_cast<MemoryImage*>(handle);
+    const int32_t n = std::clamp(count, 0, image->size - image->position);
+    std::memcpy(destination, image->base + image->position, size_t(n));
+    image->position += n;
+    return n;
+}
+
+void memorySeek(void* handle, int32_t offset, int origin)
+{
+    auto* image = static_cast<MemoryImage*>(handle);
+    const int64_t from = origin == 0 ? 0 : origin == 1 ? image->position : image->size;
+    image->position = int32_t(std::clamp<int64_t>(from + offset, 0, image->size));
+}
+
+int32_t memoryTell(void* handle)
+{
+    return static_cast<MemoryImage*>(handle)->position;
+}
+
+// The loader's view of an open byte source. A read that delivers fewer bytes than asked
+// marks the stream short; the loader then rejects the image instead of inventing headers.
+class Stream {
+public:
+    Stream(const XmByteSource& source, void* handle) : source_(source), handle_(handle) {}
+
+    int32_t read(void* destination, int32_t count)
+    {
+        const int32_t n = source_.read(destination, count, handle_);
+        if (n < count) {
+            std::memset(static_cast<uint8_t*>(destination) + n, 0, size_t(count - n));
+            short_ = true;
+        }
+        return n;
+    }
+    // Reads what is there and zero-fills the rest without counting the read as short.
+    void readPadded(void* destination, int32_t count)
+    {
+        const int32_t n = source_.read(destination, count, handle_);
+        std::memset(static_cast<uint8_t*>(destination) + n, 0, size_t(count - n));
+    }
+    uint8_t u8()
+    {
+        uint8_t b = 0;
+        read(&b, 1);
+        return b;
+    }
+    uint16_t u16()
+    {
+        uint8_t b[2];
+        read(b, 2);
+        return uint16_t(b[0] | b[1] << 8);
+    }
+    uint32_t u32()
+    {
+        uint8_t b[4];
+        read(b, 4);
+        return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    }
+    void seek(int64_t offset) { source_.seek(handle_, int32_t(std::clamp<int64_t>(offset, 0, INT32_MAX)), 0); }
+    void skip(int32_t count) { source_.seek(handle_, count, 1); }
+    int32_t tell() { return source_.tell(handle_); }
+    int32_t remaining()
+    {
+        const int32_t here = tell();
+        source_.seek(handle_, 0, 2);
+        const int32_t end = tell();
+        seek(here);
+        return end - here;
+    }
+    bool isShort() const { return short_; }
+
+private:
+    const XmByteSource& source_;
+    void* handle_;
+    bool short_ = false;
+};
+
+template <typename T>
+T* allocateZeroed(size_t count)
+{
+    return static_cast<T*>(std::calloc(count ? count : 1, sizeof(T)));
+}
+
+void readCell(Stream& in, PatternCell& cell)
+{
+    const uint8_t b = in.u8();
+    if (b & 0x80) {
+        uint8_t* fields = &cell.note;
+        for (int f = 0; f < 5; ++f)
+            if (b & (1 << f))
+                fields[f] = in.u8();
+    } else {
+        cell.note = b;
+        cell.instrument = in.u8();
+        cell.volume = in.u8();
+        cell.effect = in.u8();
+        cell.parameter = in.u8();
+    }
+    // 97 is key off; higher values name no note (the keymap has 96 entries).
+    if (cell.note == 97)
+        cell.note = kXmKeyOff;
+    else if (cell.note > 97)
+        cell.note = 0;
+    if (cell.instrument > 128)
+        cell.instrument = 0;
+}
+
+bool readPatterns(XmModule& module, Stream& in, int storedPatterns)
+{
+    const int channels = module.numberOfChannels;
+    for (int i = 0; i < storedPatterns; ++i) {
+        XmPattern& pattern = module.patterns[i];
+        in.u32();
+        in.u8();
+        const int rows = in.u16();
+        const int packedSize = in.u16();
+        if (in.isShort() || rows > kXmMaxRows)
+            return false;
+        pattern.rows = rows;
+        pattern.cells = allocateZeroed<PatternCell>(size_t(rows) * channels);
+        if (!pattern.cells)
+            return false;
+        if (packedSize != 0)
+            for (int c = 0; c < rows * channels; ++c)
+                readCell(in, pattern.cells[c]);
+        if (in.isShort())
+            return false;
+    }
+    for (int i = storedPatterns; i < module.patternSlots; ++i) {
+        module.patterns[i].rows = 64;
+        module.patterns[i].cells = allocateZeroed<PatternCell>(size_t(64) * channels);
+        if (!module.patterns[i].cells)
+            return false;
+    }
+    return true;
+}
+
+void readEnvelope(Stream& in, XmEnvelopePoint* points)
+{
+    for (int p = 0; p < kXmEnvelopePointsRead; ++p) {
+        points[p].x = in.u16();
+        points[p].y = in.u16();
+    }
+}
+
+bool readSampleHeader(Stream& in, XmSample& sample)
+{
+    sample.length = in.u32();
+    sample.loopStart = in.u32();
+    sample.loopLength = in.u32();
+    sample.volume = in.u8();
+    sample.finetune = int8_t(in.u8());
+    sample.bits = 8;
+    sample.loopType = kLoopNone;
+    const uint8_t type = in.u8();
+    if (type & 1)
+        sample.loopType = kLoopForward;
+    if (type & 2)
+        sample.loopType = kLoopPingPong;
+    if (type & 0x10)
+        sample.bits = 16;
+    if (sample.loopType == kLoopNone) {
+        sample.loopStart = 0;
+        sample.loopLength = sample.length;
+    }
+    if (sample.bits == 16) {
+        sample.length /= 2;
+        sample.loopStart /= 2;
+        sample.loopLength /= 2;
+    }
+    if (sample.loopLength == 0) {
+        sample.loopStart = 0;
+        sample.loopLength = sample.length;
+        sample.loopType = kLoopNone;
+    }
+    sample.panning = in.u8();
+    sample.relativeNote = int8_t(in.u8());
+    in.skip(23);
+    return !in.isShort();
+}
+
+// Keeps the loop inside the data, so the guard sample and the mixer stay in bounds.
+void clampLoop(XmSample& sample)
+{
+    if (sample.loopStart >= sample.length) {
+        sample.loopStart = 0;
+        sample.loopLength = sample.length;
+        sample.loopType = kLoopNone;
+    } else if (sample.loopLength > sample.length - sample.loopStart) {
+        sample.loopLength = sample.length - sample.loopStart;
+    }
+}
+
+// Reads and delta-decodes one sample's data. Data cut off by the end of the image
+// shortens the sample to what is there.
+bool readSampleData(Stream& in, XmSample& sample)
+{
+    const uint32_t bytesPerSample = sample.bits == 16 ? 2 : 1;
+    const uint32_t available = uint32_t(std::max(0, in.remaining())) / bytesPerSample;
+    if (sample.length > available) {
+        sample.length = available;
+        clampLoop(sample);
+    }
+    if (sample.length == 0) {
+        sample.bits = 16;
+        return true;
+    }
+    const uint32_t length = sample.length;
+    sample.data = allocateZeroed<int16_t>(size_t(length) + 8);
+    if (!sample.data)
+        return false;
+    if (sample.bits == 16) {
+        in.read(sample.data, int32_t(length * 2));
+        for (uint32_t i = 0; i < length; ++i) {
+            const auto* b = reinterpret_cast<const uint8_t*>(&sample.data[i]);
+            sample.data[i] = int16_t(uint16_t(b[0] | b[1] << 8));
+        }
+    } else {
+        auto* bytes = reinterpret_cast<uint8_t*>(sample.data) + length;
+        in.read(bytes, int32_t(length));
+        for (uint32_t i = 0; i < length; ++i)
+            sample.data[i] = int16_t(uint16_t(bytes[i] << 8));
+        std::memset(sample.data + length, 0, 8 * sizeof(int16_t));
+    }
+    sample.bits = 16;
+    uint16_t sum = 0;
+    for (uint32_t i = 0; i < length; ++i) {
+        sum = uint16_t(sum + uint16_t(sample.data[i]));
+        sample.data[i] = int16_t(sum);
+    }
+    const uint32_t end = sample.loopStart + sample.loopLength;
+    if (sample.loopType == kLoopForward)
+        sample.data[end] = sample.data[sample.loopStart];
+    else if (sample.loopType == kLoopPingPong)
+        sample.data[end] = sample.data[end - 1];
+    return true;
+}
+
+bool readInstrument(Stream& in, XmInstrument& instrument)
+{
+    const int32_t start = in.tell();
+    const uint32_t size = in.u32();
+    in.skip(23);
+    const int n = in.u16();
+    if (in.isShort() || n > kXmSamplesPerInstrument)
+        return false;
+    instrument.numberOfSamples = n;
+    for (XmSample*& slot : instrument.samples)
+        slot = &emptySample;
+    if (n == 0) {
+        in.seek(int64_t(start) + size);
+        return true;
+    }
+    in.u32();
+    in.read(instrument.keymap, kXmKeymapNotes);
+    readEnvelope(in, instrument.volumeEnvelope);
+    readEnvelope(in, instrument.panningEnvelope);
+    uint8_t* bytes = &instrument.volumePoints;
+    for (int b = 0; b < 14; ++b)
+        bytes[b] = in.u8();
+    instrument.volumeFadeout = uint16_t(in.u16() * 2);
+    if (instrument.volumePoints < 2)
+        instrument.volumeType = 0;
+    if (instrument.panningPoints < 2)
+        instrument.panningType = 0;
+    // Envelopes hold 12 points from the file; larger counts would index past them.
+    instrument.volumePoints = std::min<uint8_t>(instrument.volumePoints, kXmEnvelopePointsRead);
+    instrument.panningPoints = std::min<uint8_t>(instrument.panningPoints, kXmEnvelopePointsRead);
+    if (in.isShort())
+        return false;
+    in.seek(int64_t(start) + size);
+
+    for (int j = 0; j < n; ++j) {
+        XmSample* sample = allocateZeroed<XmSample>(1);
+        if (!sample)
+            return false;
+        instrument.samples[j] = sample;
+        if (!readSampleHeader(in, *sample))
+            return false;
+        clampLoop(*sample);
+    }
+    for (int j = 0; j < n; ++j)
+        if (!readSampleData(in, *instrument.samples[j]))
+            return false;
+    return true;
+}
+
+bool loadModule(XmModule& module, Stream& in, void (*tickHandler)(XmModule&, XmReplay&))
+{
+    static const char kId[] = "Extended Module: ";
+    char id[17];
+    in.seek(0);
+    in.read(id, 17);
+    if (in.isShort() || std::memcmp(id, kId, 17) != 0)
+        return false;
+    module.tickHandler = tickHandler;
+    module.initialGlobalVolume = 64;
+
+    in.seek(60);
+    const uint32_t headerSize = in.u32();
+    module.songLength = in.u16();
+    module.restartPosition = in.u16();
+    module.numberOfChannels = in.u16();
+    const int storedPatterns = in.u16();
+    module.numberOfInstruments = in.u16();
+    module.flags = in.u16();
+    module.defaultTempo = in.u16();
+    module.defaultBpm = in.u16();
+    if (in.isShort())
+        return false;
+    // The table is read whole whatever the header size; in a tiny image its tail may lie
+    // past the end and reads as zeros.
+    in.readPadded(module.orderTable, kXmOrderEntries);
+    if (module.numberOfChannels > kXmMaxChannels || storedPatterns > kXmMaxPatterns)
+        return false;
+    // The order table has 256 entries; the song plays only those, and restarts inside them.
+    module.songLength = std::min<uint16_t>(module.songLength, kXmOrderEntries);
+    if (module.restartPosition >= module.songLength)
+        module.restartPosition = 0;
+    in.seek(int64_t(60) + headerSize);
+
+    int highest = -1;
+    for (int i = 0; i < module.songLength; ++i)
+        highest = std::max<int>(highest, module.orderTable[i]);
+    module.referencedPatterns = highest + 1;
+    module.patternSlots = std::max(module.referencedPatterns, storedPatterns);
+    module.patterns = allocateZeroed<XmPattern>(size_t(module.patternSlots));
+    if (!module.patterns || !readPatterns(module, in, storedPatterns))
+        return false;
+
+    module.instruments = allocateZeroed<XmInstrument>(module.numberOfInstruments);
+    if (!module.instruments)
+        return false;
+    for (int i = 0; i < module.numberOfInstruments; ++i)
+        if (!readInstrument(in, module.instruments[i]))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+void playerTick(XmModule& module, XmReplay& replay);
+
+XmByteSource memoryImageSource(const uint8_t* image, int32_t size)
+{
+    static thread_local MemoryImage recorded;
+    recorded = MemoryImage{image, std::max(0, size), 0};
+    return XmByteSource{memoryOpen, memoryClose, memoryRead, memorySeek, memoryTell, &recorded};
+}
+
+void setByteSource(XmByteSource& installed, const XmByteSource& source)
+{
+    if (source.open && source.close && source.read && source.seek && source.tell)
+        installed = source;
+    else
+        installed = XmByteSource{};
+}
+
+XmModule* createModule(const XmByteSource& source)
+{
+    if (!source.open)
+        return nullptr;
+    auto* module = allocateZeroed<XmModule>(1);
+    if (!module)
+        return nullptr;
+    void* handle = source.open(source.context);
+    if (!handle) {
+        std::free(module);
+        return nullptr;
+    }
+    Stream stream(source, handle);
+    const bool loaded = loadModule(*module, stream, playerTick);
+    source.close(handle);
+    if (!loaded) {
+        freeModule(module);
+        return nullptr;
+    }
+    return module;
+}
+
+void freeModule(XmModule* module)
+{
+    if (!module)
+        return;
+    if (module->instruments) {
+        for (int i = 0; i < module->numberOfInstruments; ++i) {
+            XmInstrument& instrument = module->instruments[i];
+            for (int j = 0; j < instrument.numberOfSamples; ++j) {
+                XmSample* sample = instrument.samples[j];
+                if (sample && sample != &emptySample) {
+                    std::free(sample->data);
+                    std::free(sample);
+                }
+            }
+        }
+        std::free(module->instruments);
+    }
+    if (module->patterns) {
+        for (int i = 0; i < module->patternSlots; ++i)
+            std::free(module->patterns[i].cells);
+        std::free(module->patterns);
+    }
+    std::free(module);
+}
+
+const PatternCell* rowCells(const XmModule& module, int orderPosition, int row)
+{
+    if (orderPosition < 0 || orderPosition >= kXmOrderEntries)
+        return nullptr;
+    const int number = module.orderTable[orderPosition];
+    if (number >= module.patternSlots)
+        return nullptr;
+    const XmPattern& pattern = module.patterns[number];
+    if (row < 0 || row >= pattern.rows)
+        return nullptr;
+    return pattern.cells + size_t(row) * module.numberOfChannels;
+}
+
+}  // namespace quarnex

@@ -1,0 +1,257 @@
+#include "xm/xm.h"
+
+#include "xm/loader.h"
+#include "xm/mixer.h"
+#include "xm/replay.h"
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <climits>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace quarnex {
+namespace {
+
+constexpr uint32_t kRingBytes = uint32_t(kXmRingFrames) * LoopingWaveOut::kBytesPerFrame;
+constexpr float kInverseRate = 1.0f / kXmOutputRate;
+constexpr auto kPollPeriod = std::chrono::milliseconds(5);
+
+// A record packed into one word, so the queries read it whole while the renderer writes.
+uint64_t packRecord(int order, int row, int32_t elapsed)
+{
+    return uint64_t(uint8_t(order)) | uint64_t(uint8_t(row)) << 8 | uint64_t(uint32_t(elapsed)) << 16;
+}
+
+XmPositionRecord unpackRecord(uint64_t word)
+{
+    return XmPositionRecord{uint8_t(word), uint8_t(word >> 8), uint32_t(word >> 16)};
+}
+
+void requestHighPriority(std::thread& thread)
+{
+    // Best effort: real-time scheduling needs privileges most users do not have.
+    sched_param param{};
+    param.sched_priority = sched_get_priority_max(SCHED_RR);
+    pthread_setschedparam(thread.native_handle(), SCHED_RR, &param);
+}
+
+}  // namespace
+
+struct XmPlayer::State {
+    explicit State(LoopingWaveOut& d) : device(d), mix(2 * kXmBlockFrames), ring(2 * kXmRingFrames) {}
+
+    void renderBlock();
+    void outputStep();
+    void outputThread();
+    void stopPlayback();
+
+    LoopingWaveOut& device;
+    XmByteSource byteSource{};
+    XmModule* loadedModule = nullptr;
+    XmModule* activeModule = nullptr;  // the module the block renderer plays
+    bool devicePlaying = false;
+    XmReplay replay{};
+    std::vector<float> mix;
+    std::vector<int16_t> ring;
+    std::array<std::atomic<uint64_t>, kXmRingBlocks> records{};
+    int writeIndex = 0;
+    std::atomic<int> readIndex{0};
+    std::atomic<bool> stopRequested{false};
+    std::thread thread;
+};
+
+void XmPlayer::State::renderBlock()
+{
+    XmModule& module = *activeModule;
+    const int b = writeIndex;
+    float* out = mix.data();
+    std::fill(mix.begin(), mix.end(), 0.0f);
+    int done = 0;
+    int left = module.samplesLeftInTick;
+    while (done < kXmBlockFrames) {
+        if (left == 0) {
+            module.tickHandler(module, replay);
+            left = module.samplesPerTick;
+        }
+        const int n = std::min(left, kXmBlockFrames - done);
+        mixVoices(replay.voices, out + 2 * done, n);
+        done += n;
+        left -= n;
+        module.elapsedMilliseconds += int32_t(float(n) * kInverseRate * 1000.0f);
+    }
+    records[b].store(packRecord(module.orderPosition, module.row, module.elapsedMilliseconds),
+                     std::memory_order_release);
+    module.samplesLeftInTick = left;
+    floatToPcm16(ring.data() + size_t(b) * 2 * kXmBlockFrames, out, kXmBlockFrames);
+    writeIndex = (b + 1) % kXmRingBlocks;
+}
+
+void XmPlayer::State::outputStep()
+{
+    const uint64_t frames = device.position() / LoopingWaveOut::kBytesPerFrame;
+    const int playingBlock = int(frames % kXmRingFrames) / kXmBlockFrames;
+    while (writeIndex != playingBlock) {
+        renderBlock();
+        readIndex.store((readIndex.load(std::memory_order_relaxed) + 1) % kXmRingBlocks,
+                        std::memory_order_release);
+    }
+}
+
+void XmPlayer::State::outputThread()
+{
+    while (!stopRequested.load(std::memory_order_acquire)) {
+        outputStep();
+        std::this_thread::sleep_for(kPollPeriod);
+    }
+}
+
+void XmPlayer::State::stopPlayback()
+{
+    stopRequested.store(true, std::memory_order_release);
+    if (thread.joinable())
+        thread.join();
+    if (devicePlaying) {
+        device.driveOutputStep(nullptr);
+        device.reset();
+        device.close();
+        devicePlaying = false;
+    }
+    activeModule = nullptr;
+    for (auto& record : records)
+        record.store(0, std::memory_order_relaxed);
+    writeIndex = 0;
+    readIndex.store(0, std::memory_order_release);
+}
+
+XmPlayer::XmPlayer(LoopingWaveOut& device) : state_(std::make_unique<State>(device)) {}
+
+XmPlayer::~XmPlayer()
+{
+    xmUnload();
+}
+
+int XmPlayer::xmLoad(const uint8_t* image, size_t size)
+{
+    xmUnload();
+    if (!image || size > size_t(INT32_MAX))
+        return 0;
+    setByteSource(state_->byteSource, memoryImageSource(image, int32_t(size)));
+    state_->loadedModule = createModule(state_->byteSource);
+    return state_->loadedModule ? 1 : 0;
+}
+
+void XmPlayer::xmUnload()
+{
+    if (!state_->loadedModule)
+        return;
+    state_->stopPlayback();
+    freeModule(state_->loadedModule);
+    state_->loadedModule = nullptr;
+}
+
+int XmPlayer::xmPlay()
+{
+    State& s = *state_;
+    if (!s.loadedModule)
+        return 0;
+    s.stopPlayback();
+    resetPlayback(*s.loadedModule, s.replay);
+    if (!s.device.open())
+        return 0;
+    s.activeModule = s.loadedModule;
+    s.devicePlaying = true;
+    do
+        s.renderBlock();
+    while (s.writeIndex != 0);
+    s.device.play(s.ring.data(), kRingBytes);
+    s.stopRequested.store(false, std::memory_order_release);
+    if (!s.device.driveOutputStep([&s] { s.outputStep(); })) {
+        s.thread = std::thread([&s] { s.outputThread(); });
+        requestHighPriority(s.thread);
+    }
+    return 1;
+}
+
+int XmPlayer::xmStop()
+{
+    if (!state_->loadedModule)
+        return 0;
+    state_->stopPlayback();
+    return 1;
+}
+
+int XmPlayer::xmOrder()
+{
+    if (!state_->loadedModule || !state_->devicePlaying)
+        return 0;
+    const int index = state_->readIndex.load(std::memory_order_acquire);
+    return unpackRecord(state_->records[index].load(std::memory_order_acquire)).orderPosition;
+}
+
+int XmPlayer::xmRow()
+{
+    if (!state_->loadedModule || !state_->devicePlaying)
+        return 0;
+    const int index = state_->readIndex.load(std::memory_order_acquire);
+    return unpackRecord(state_->records[index].load(std::memory_order_acquire)).row;
+}
+
+int XmPlayer::xmTime()
+{
+    if (!state_->loadedModule || !state_->devicePlaying)
+        return 0;
+    const int index = state_->readIndex.load(std::memory_order_acquire);
+    return int(unpackRecord(state_->records[index].load(std::memory_order_acquire)).elapsedMilliseconds);
+}
+
+int XmPlayer::xmChannels()
+{
+    return state_->loadedModule ? state_->loadedModule->numberOfChannels : 0;
+}
+
+uint16_t XmPlayer::xmCell(int channel)
+{
+    const XmModule* module = state_->loadedModule;
+    if (!module || channel < 0 || channel >= module->numberOfChannels)
+        return 0;
+    XmPositionRecord position;
+    if (state_->devicePlaying) {
+        const int index = state_->readIndex.load(std::memory_order_acquire);
+        position = unpackRecord(state_->records[index].load(std::memory_order_acquire));
+    }
+    const PatternCell* cells = rowCells(*module, position.orderPosition, position.row);
+    if (!cells)
+        return 0;
+    return uint16_t(cells[channel].note + 256 * cells[channel].instrument);
+}
+
+int XmPlayer::startRender()
+{
+    State& s = *state_;
+    if (!s.loadedModule)
+        return 0;
+    s.stopPlayback();
+    resetPlayback(*s.loadedModule, s.replay);
+    s.activeModule = s.loadedModule;
+    return 1;
+}
+
+XmPositionRecord XmPlayer::renderBlock(int16_t* out)
+{
+    State& s = *state_;
+    if (!s.activeModule || s.devicePlaying)
+        return {};
+    const int b = s.writeIndex;
+    s.renderBlock();
+    const int16_t* block = s.ring.data() + size_t(b) * 2 * kXmBlockFrames;
+    std::copy(block, block + 2 * kXmBlockFrames, out);
+    return unpackRecord(s.records[b].load(std::memory_order_relaxed));
+}
+
+}  // namespace quarnex
