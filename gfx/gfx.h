@@ -54,4 +54,96 @@ void drawRule(FrameBuffer& frame, int y, int x, int n, int style, double readerP
 // 32 full-width rows of a blue ramp rising by step per row to row 15, then falling to 0.
 void drawRampBand(FrameBuffer& frame, int step, int y);
 
+// ---- intro screen ---------------------------------------------------------------
+
+}  // namespace quarnex
+
+#include "assets/bundle.h"
+
+#include <span>
+#include <string_view>
+
+namespace quarnex {
+
+class Clock;
+class DisplayWindow;
+class Random;
+
+constexpr int kBigFontWidth = 1888;
+constexpr int kBigFontHeight = 32;
+constexpr int kBigGlyphSize = 32;
+constexpr int kIntroStars = 300;
+constexpr int kWaveColumns = 801;      // frame columns 0..800
+constexpr int kIntroColourRows = 631;  // frame rows 0..630
+constexpr int kScrollerWindow = 28;    // characters of the scroll text drawn at once
+
+// The intro font: 59 glyphs of 32 x 32 for the codes 32..90 side by side, one palette
+// index per pixel, row-major with stride 1888.
+using BigFont = std::array<uint32_t, kBigFontWidth * kBigFontHeight>;
+// Packed colours of the big font; a pixel whose colour is 0 is transparent.
+using BigFontPalette = std::array<uint32_t, 256>;
+
+// Source column of the big-font glyph of ch, letters upper-cased first; -1 when the big
+// font has no glyph for it.
+int bigGlyphOffset(char ch);
+
+// The intro screen: star field, ramp bands, wave and colour tables, the big-font title
+// lines, the wave scroller with its mirror, and the noise fades around it. Draws into the
+// frame it was given; the driver's clocks and the intro texts come in as arguments.
+class IntroScreen {
+public:
+    IntroScreen(FrameBuffer& frame, Random& random);
+
+    // Fills bigFont and bigFontPalette from a 1888 x 32 indexed image. Returns 1, or 0 for an
+    // image of any other size, which leaves the font blank.
+    int loadBigFont(const ImageAsset& bigFontImage);
+
+    // Blocking transitions: for 0.5 s fill the frame with bands of random colours (60 bands of
+    // 10 rows, or 300 of 2 rows), present it and sleep 1 ms, repeatedly.
+    void noiseFadeCoarse(DisplayWindow& display, Clock& clock);
+    void noiseFadeFine(DisplayWindow& display, Clock& clock);
+
+    void initStars();
+    // 14 ramp bands moving with introPhase.
+    void drawSineBands(double introPhase);
+    // Rebuilds waveTopY, waveMirrorY and the three colour tables; run before the effects below.
+    void updateWaveTables(double introPhase);
+    // Moves the stars by introStep and draws them.
+    void drawStars(double introStep);
+    // introLines 1..9 centred, glyph tops at rows 93, 126, ..., 357.
+    void drawIntroLines(std::span<const std::string_view, kIntroLines + 1> introLines);
+    void drawCentredLine(std::string_view s, int y);
+    void drawBigGlyph(int off, int x, int y);
+    // Advances the scroller by introStep (at most 5 pixels) unless now is at or before
+    // scrollerPauseUntil, which a pause marker "a" reaching the left edge sets 4 s ahead; then
+    // draws the visible window of introScrollText.
+    void updateScroller(std::string_view introScrollText, double introStep, double now, double& scrollerPauseUntil);
+    void drawScrollerText(std::string_view s, int x);
+    void drawWaveGlyph(int off, int x);
+    // Black frame with a blue gradient in rows 1..50.
+    void clearIntroBackground();
+
+    BigFont bigFont{};
+    BigFontPalette bigFontPalette{};
+    std::array<double, kIntroStars + 1> starX{};  // stars 1..300
+    std::array<double, kIntroStars + 1> starY{};
+    std::array<int, kWaveColumns> waveTopY{};
+    std::array<int, kWaveColumns> waveMirrorY{};
+    std::array<uint32_t, kIntroColourRows> rainbowRows{};
+    std::array<uint32_t, kIntroColourRows> gradientRows{};
+    std::array<uint32_t, kIntroColourRows> mirrorRows{};
+    int scrollerPos = 1;    // 1-based index of the character at the left edge
+    double scrollerX = 0;   // kept in -32..0
+
+private:
+    bool isGlyphPixel(int row, int column) const
+    {
+        return bigFontPalette[bigFont[row * kBigFontWidth + column] & 0xFF] != 0;
+    }
+    void noiseFade(DisplayWindow& display, Clock& clock, int bandHeight);
+
+    FrameBuffer& frame_;
+    Random& random_;
+};
+
 }  // namespace quarnex

@@ -1,0 +1,91 @@
+#include "gfx/gfx.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quarnex {
+
+void IntroScreen::updateScroller(std::string_view introScrollText, double introStep, double now,
+                                 double& scrollerPauseUntil)
+{
+    const double v = std::min(introStep, 5.0);
+    if (now > scrollerPauseUntil)
+        scrollerX -= v;
+    const int length = static_cast<int>(introScrollText.size());
+    if (scrollerX < -32) {
+        ++scrollerPos;
+        // "a" marks a pause of 4 s with the marker, drawn blank, at the left edge.
+        if (scrollerPos <= length && introScrollText[scrollerPos - 1] == 'a')
+            scrollerPauseUntil = now + 4;
+        if (scrollerPos > length)
+            scrollerPos = 1;
+        scrollerX += 32;
+    }
+    // The window ends with the text; it never runs on into the text's start.
+    const std::string_view window =
+        scrollerPos <= length ? introScrollText.substr(scrollerPos - 1, kScrollerWindow) : std::string_view();
+    drawScrollerText(window, static_cast<int>(std::floor(scrollerX)));
+}
+
+void IntroScreen::drawScrollerText(std::string_view s, int x)
+{
+    for (char ch : s) {
+        const int off = ch == 'a' ? 0 : bigGlyphOffset(ch);
+        if (off < 0)
+            continue;
+        drawWaveGlyph(off, x);
+        x += kBigGlyphSize;
+    }
+}
+
+void IntroScreen::drawWaveGlyph(int off, int x)
+{
+    // Columns 1..798 only, so the shadow and highlight stay inside the frame. Every column
+    // has its own top row from the wave tables; the mirror is upside down and cut at row 597.
+    const int firstColumn = std::max(0, 1 - x);
+    const int endColumn = std::min(kBigGlyphSize, kFrameWidth - 1 - x);
+    for (int c = firstColumn; c < endColumn; ++c) {
+        const int column = x + c;
+        const int t = waveMirrorY[column];
+        for (int r = 0; r < kBigGlyphSize && t + r < 598; ++r)
+            if (isGlyphPixel(31 - r, off + c))
+                frame_.at(column + 1, t + r + 1) = mirrorRows[t + r + 20];
+    }
+    for (int c = firstColumn; c < endColumn; ++c) {
+        const int column = x + c;
+        const int t = waveMirrorY[column];
+        for (int r = 0; r < kBigGlyphSize && t + r < 598; ++r)
+            if (isGlyphPixel(31 - r, off + c))
+                frame_.at(column - 1, t + r - 1) = mirrorRows[t + r - 20];
+    }
+    for (int c = firstColumn; c < endColumn; ++c) {
+        const int column = x + c;
+        const int t = waveMirrorY[column];
+        for (int r = 0; r < kBigGlyphSize && t + r < 598; ++r)
+            if (isGlyphPixel(31 - r, off + c))
+                frame_.at(column, t + r) = mirrorRows[t + r];
+    }
+    for (int c = firstColumn; c < endColumn; ++c) {
+        const int column = x + c;
+        const int t = waveTopY[column];
+        for (int r = 0; r < kBigGlyphSize; ++r)
+            if (isGlyphPixel(r, off + c))
+                frame_.at(column + 1, t + r + 1) = 0x444444;
+    }
+    for (int c = firstColumn; c < endColumn; ++c) {
+        const int column = x + c;
+        const int t = waveTopY[column];
+        for (int r = 0; r < kBigGlyphSize; ++r)
+            if (isGlyphPixel(r, off + c))
+                frame_.at(column - 1, t + r - 1) = 0xFFFFFF;
+    }
+    for (int c = firstColumn; c < endColumn; ++c) {
+        const int column = x + c;
+        const int t = waveTopY[column];
+        for (int r = 0; r < kBigGlyphSize; ++r)
+            if (isGlyphPixel(r, off + c))
+                frame_.at(column, t + r) = gradientRows[t + r];
+    }
+}
+
+}  // namespace quarnex

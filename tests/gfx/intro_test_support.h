@@ -1,0 +1,138 @@
+// Shared pieces of the intro tests: a display that records what it is shown, a frame hash,
+// and a small run of the intro in the driver's order on a virtual clock.
+#pragma once
+
+#include "display/display.h"
+#include "gfx/gfx.h"
+#include "platform/platform.h"
+#include "tests/gfx/synthetic_big_font.h"
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace quarnex::testing {
+
+// FNV-1a over the pixels.
+inline uint64_t hashPixels(const uint32_t* pixels)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (int i = 0; i < kFramePixels; ++i) {
+        hash ^= pixels[i];
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+inline uint64_t hashFrame(const FrameBuffer& frame)
+{
+    return hashPixels(frame.data());
+}
+
+// Keeps the hash of every presented frame and copies of the first and the last one; each
+// present advances the clock like a display refreshing at a fixed rate.
+class RecordingDisplay final : public DisplayWindow {
+public:
+    RecordingDisplay(VirtualClock& clock, double secondsPerPresent)
+        : clock_(clock), secondsPerPresent_(secondsPerPresent)
+    {
+    }
+
+    void setDisplayOptions(int, std::string_view, int, int) override {}
+    void setCloseOnEscape(int) override {}
+    int openDisplay(std::string_view, int, int) override { return 1; }
+    int presentFrame(const uint32_t* pixels) override
+    {
+        if (presentedHashes.empty())
+            std::memcpy(first->pixels.data(), pixels, sizeof(first->pixels));
+        std::memcpy(last->pixels.data(), pixels, sizeof(last->pixels));
+        presentedHashes.push_back(hashPixels(pixels));
+        if (onPresent)
+            onPresent(*last);
+        clock_.advance(secondsPerPresent_);
+        return 1;
+    }
+    void closeDisplay() override {}
+    int mouseX() const override { return 0; }
+    int mouseY() const override { return 0; }
+    int mouseLeft() const override { return 0; }
+    int mouseRight() const override { return 0; }
+    int wheelCount() const override { return 0; }
+
+    std::vector<uint64_t> presentedHashes;
+    std::unique_ptr<FrameBuffer> first = std::make_unique<FrameBuffer>();
+    std::unique_ptr<FrameBuffer> last = std::make_unique<FrameBuffer>();
+    std::function<void(const FrameBuffer&)> onPresent;
+
+private:
+    VirtualClock& clock_;
+    double secondsPerPresent_;
+};
+
+inline constexpr std::string_view kTestIntroLines[kIntroLines + 1] = {
+    "",
+    "QUARNEX ISSUE 3",
+    "",
+    "THE DISKMAG OF THE",
+    "lantern coast scene",
+    "",
+    "CODE: VELLOW",
+    "MUSIC: ORBITAL KELP",
+    "GRAPHICS: PIXELMOTH",
+    "[PRESS ESCAPE]",
+};
+
+inline constexpr std::string_view kTestScrollText =
+    "                            WELCOME TO QUARNEX 3!   aTHE MAGAZINE OF THE LANTERN COAST "
+    "SCENE... GREETINGS TO NOCTILUCA, FERROGLYPH AND [THE] TIDEPOOL CREW!                ";
+
+// The intro as the driver runs it: opening, then frames in the order bands, wave tables,
+// stars, title lines, scroller, present, backdrop, 1 ms sleep, clock booking.
+struct IntroRun {
+    VirtualClock clock;
+    Random random;
+    std::unique_ptr<FrameBuffer> frame = std::make_unique<FrameBuffer>();
+    RecordingDisplay display{clock, 1.0 / 60};
+    std::unique_ptr<IntroScreen> intro = std::make_unique<IntroScreen>(*frame, random);
+    double introStep = 0;
+    double introPhase = 0;
+    double scrollerPauseUntil = 0;
+
+    IntroRun()
+    {
+        const SyntheticBigFont font = makeSyntheticBigFont();
+        intro->loadBigFont(font.image());
+    }
+
+    void open()
+    {
+        clearFrame(*frame);
+        display.presentFrame(frame->data());
+        intro->initStars();
+        clock.sleepMs(150);
+        intro->noiseFadeCoarse(display, clock);
+        intro->noiseFadeCoarse(display, clock);
+        intro->noiseFadeFine(display, clock);
+        random.seedRandom(clock.timerSeconds());
+        scrollerPauseUntil = clock.timerSeconds();
+    }
+
+    void runFrame()
+    {
+        const double frameStart = clock.timerSeconds();
+        intro->drawSineBands(introPhase);
+        intro->updateWaveTables(introPhase);
+        intro->drawStars(introStep);
+        intro->drawIntroLines(kTestIntroLines);
+        intro->updateScroller(kTestScrollText, introStep, clock.timerSeconds(), scrollerPauseUntil);
+        display.presentFrame(frame->data());
+        intro->clearIntroBackground();
+        clock.sleepMs(1);
+        introStep = (clock.timerSeconds() - frameStart) * 250;
+        introPhase += (clock.timerSeconds() - frameStart) * 50;
+    }
+};
+
+}  // namespace quarnex::testing
