@@ -12,10 +12,8 @@ int renderXm(Arguments args);
 
 namespace {
 
-// Add a command: declare its function here and list it in kCommands.
 const Command kCommands[] = {
     {"render-sid", "FILE.sid [--song N] [--seconds S] -o OUT.wav  (songs count from 1)", renderSid},
-    {"", "", nullptr},
     {"render-xm", "FILE.xm [--seconds S] [--rows] -o OUT.wav", renderXm},
 };
 
@@ -23,8 +21,7 @@ int printUsage()
 {
     std::fprintf(stderr, "usage: quarnex-tool COMMAND [ARGS]\ncommands:\n");
     for (const Command& command : kCommands)
-        if (command.run)
-            std::fprintf(stderr, "  %.*s %.*s\n", int(command.name.size()), command.name.data(),
+        std::fprintf(stderr, "  %.*s %.*s\n", int(command.name.size()), command.name.data(),
                          int(command.usage.size()), command.usage.data());
     return 2;
 }
@@ -40,7 +37,7 @@ int main(int argc, char** argv)
     const std::string_view name = argv[1];
     std::vector<std::string_view> args(argv + 2, argv + argc);
     for (const Command& command : kCommands)
-        if (command.run && command.name == name)
+        if (command.name == name)
             return command.run(args);
     std::fprintf(stderr, "quarnex-tool: unknown command '%s'\n", argv[1]);
     return printUsage();
