@@ -171,6 +171,7 @@ public:
                     at.column += int(i);
                     error(at, std::string("lower-case '") + c +
                                   "' in the scroll text: write it in upper case ('a' is the pause marker)");
+                    break;
                 }
             }
             checkBigFontText(segment, segment.value, "scroll text");
