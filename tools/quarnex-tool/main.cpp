@@ -6,11 +6,17 @@
 #include <vector>
 
 namespace quarnex::tool {
+
+int runValidate(Arguments args);
+int runArticle(Arguments args);
+
 namespace {
 
 // Add a command: declare its function here and list it in kCommands.
 const Command kCommands[] = {
     {"", "", nullptr},
+    {"validate", "[ISSUE_DIR]", runValidate},
+    {"article", "ARTICLE [--issue DIR]", runArticle},
 };
 
 int printUsage()
