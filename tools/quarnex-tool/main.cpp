@@ -9,12 +9,17 @@ namespace quarnex::tool {
 
 int renderSid(Arguments args);
 int renderXm(Arguments args);
+int runValidate(Arguments args);
+int runArticle(Arguments args);
 
 namespace {
 
 const Command kCommands[] = {
     {"render-sid", "FILE.sid [--song N] [--seconds S] -o OUT.wav  (songs count from 1)", renderSid},
     {"render-xm", "FILE.xm [--seconds S] [--rows] -o OUT.wav", renderXm},
+    {"", "", nullptr},
+    {"validate", "[ISSUE_DIR]", runValidate},
+    {"article", "ARTICLE [--issue DIR]", runArticle},
 };
 
 int printUsage()

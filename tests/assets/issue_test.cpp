@@ -1,0 +1,227 @@
+#include "tools/issue/issue.h"
+#include "tools/issue/manifest.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <filesystem>
+#include <unistd.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace quarnex::issue {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kFixture = "tests/fixtures/issue";
+
+std::vector<std::string> messages(const Diagnostics& diagnostics)
+{
+    std::vector<std::string> out;
+    for (const Diagnostic& d : diagnostics.all())
+        out.push_back(formatDiagnostic(d));
+    return out;
+}
+
+std::string readText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeText(const fs::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// A private copy of the test issue that a test may damage.
+class IssueCopy : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() /
+               ("quarnex-issue-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::copy(kFixture, dir_, fs::copy_options::recursive);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Replaces the manifest line that starts with key.
+    void setManifestLine(const std::string& key, const std::string& line)
+    {
+        std::istringstream in(readText(dir_ / "issue.txt"));
+        std::string text, current;
+        while (std::getline(in, current))
+            text += (current.rfind(key + " =", 0) == 0 ? line : current) + "\n";
+        writeText(dir_ / "issue.txt", text);
+    }
+
+    int manifestLineOf(const std::string& key)
+    {
+        std::istringstream in(readText(dir_ / "issue.txt"));
+        std::string current;
+        for (int n = 1; std::getline(in, current); ++n)
+            if (current.rfind(key + " =", 0) == 0)
+                return n;
+        return 0;
+    }
+
+    // The errors of loading the copy (its long-line warning left out).
+    std::vector<std::string> load()
+    {
+        Diagnostics diagnostics;
+        loadIssue(dir_, diagnostics);
+        std::vector<std::string> errors;
+        for (const Diagnostic& d : diagnostics.all())
+            if (!d.warning)
+                errors.push_back(formatDiagnostic(d));
+        return errors;
+    }
+
+    std::string at(const std::string& key, int column)
+    {
+        return (dir_ / "issue.txt").string() + ":" + std::to_string(manifestLineOf(key)) + ":" + std::to_string(column) + ": ";
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(IssueCopy, TheTestIssueLoadsWithOnlyItsLongLineWarning)
+{
+    Diagnostics diagnostics;
+    const Issue issue = loadIssue(dir_, diagnostics);
+    ASSERT_FALSE(diagnostics.hasErrors()) << messages(diagnostics).front();
+    EXPECT_EQ(diagnostics.all().size(), 1u);
+    EXPECT_TRUE(diagnostics.all()[0].warning);
+    EXPECT_EQ(issue.tickerText[1], std::string(65, ' ') +
+                                       "F1 To select 'Grunge' skin    F2 To select 'Carbon' skin   Selected song: "
+                                       "Fixture Square composed by Test Crew.....");
+    EXPECT_EQ(issue.tickerText[5].size(), 139u);
+    EXPECT_EQ(issue.introScrollText.size(), 920u);
+    EXPECT_EQ(issue.introScrollText.substr(0, 67), std::string(66, ' ') + "W");
+    EXPECT_EQ(issue.introLines[1], "*********");
+    EXPECT_EQ(issue.introLines[7], "29-02-2028");
+    EXPECT_EQ(issue.menuEnabled[16], 0);
+    EXPECT_EQ(issue.menuEnabled[15], 1);
+    EXPECT_EQ(issue.menuEnabled[21], 0);
+}
+
+TEST_F(IssueCopy, ManifestErrorsPointAtTheirLine)
+{
+    setManifestLine("release", "release = 29-02-2027");
+    setManifestLine("menu.20.enabled", "menu.20.enabled = maybe");
+    setManifestLine("title", "titel = X");
+    setManifestLine("scroll.2", "scroll.2 = \"aTHIS IS lower\"");
+    setManifestLine("intro.9", "intro.8 = x");
+    EXPECT_EQ(load(), (std::vector<std::string>{
+                          at("titel", 1) + "unknown key 'titel'",
+                          at("intro.8", 1) + "unknown key 'intro.8': intro.2, intro.5, intro.6 and intro.9 are set here; "
+                                             "the other intro lines are made from them and from 'release'",
+                          (dir_ / "issue.txt").string() + ":1:1: missing 'title'",
+                          at("menu.20.enabled", 19) + "expected 'yes' or 'no'",
+                          at("release", 11) + "release date must be a real date written DD-MM-YYYY",
+                          (dir_ / "issue.txt").string() + ":1:1: missing 'intro.9'",
+                          at("scroll.2", 22) + "lower-case 'l' in the scroll text: write it in upper case ('a' is the pause marker)",
+                      }));
+}
+
+TEST(Manifest, SyntaxErrors)
+{
+    const struct {
+        const char* source;
+        const char* message;
+    } cases[] = {
+        {"title = A\ntitle = B\n", "m:2:1: 'title' is already set on line 1"},
+        {"  just words\n", "m:1:3: expected 'key = value'"},
+        {"title = \"open\n", "m:1:9: quoted value needs a closing '\"' at the end of the line"},
+        {"scroll.2 = X\n", "m:1:1: expected 'scroll.1': scroll segments are numbered 1, 2, 3 ... in order"},
+        {"menu.22 = x\n", "m:1:1: unknown key 'menu.22'"},
+        {"tune.01 = a.sid\n", "m:1:1: unknown key 'tune.01'"},
+        {"title = \xE2\x82\xAC\n", "m:1:9: character has no code page 437 equivalent"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        Diagnostics diagnostics;
+        parseManifest(c.source, "m", diagnostics);
+        EXPECT_EQ(messages(diagnostics), std::vector<std::string>{c.message});
+    }
+}
+
+TEST(Manifest, QuotedValuesKeepTheirSpacesAndTextsBecomeCp437)
+{
+    Diagnostics diagnostics;
+    const Manifest manifest = parseManifest("# comment\nticker.prefix = \" a \"\ntitle = Caf\xC3\xA9  \n", "m", diagnostics);
+    EXPECT_TRUE(diagnostics.all().empty());
+    EXPECT_EQ(manifest.tickerPrefix.value, " a ");
+    EXPECT_EQ(manifest.title.value, "Caf\x82");
+    EXPECT_EQ(manifest.title.line, 3);
+}
+
+TEST_F(IssueCopy, ScrollTextLongerThan920CharactersIsAnError)
+{
+    setManifestLine("scroll.3", "scroll.3 = \"" + std::string(800, '*') + "\"");
+    EXPECT_EQ(load(), std::vector<std::string>{at("scroll.3", 13) + "scroll text is 881 characters; at most 854 fit"});
+}
+
+TEST_F(IssueCopy, MissingAndOutsideFilesAreNamed)
+{
+    setManifestLine("tune.3", "tune.3 = tunes/nothing.sid");
+    setManifestLine("article.5", "article.5 = ../issue/articles/short.txt");
+    setManifestLine("module.2", "module.2 = /etc/passwd");
+    EXPECT_EQ(load(), (std::vector<std::string>{
+                          at("article.5", 13) + "'../issue/articles/short.txt' must be a path inside the issue folder",
+                          at("tune.3", 10) + "file '" + (dir_ / "tunes/nothing.sid").string() + "' does not exist",
+                          at("module.2", 12) + "'/etc/passwd' must be a path inside the issue folder",
+                      }));
+}
+
+TEST_F(IssueCopy, TunesAndModulesMustBeTheirFormat)
+{
+    setManifestLine("tune.1", "tune.1 = modules/fixture.xm");
+    setManifestLine("module.4", "module.4 = tunes/fixture.sid");
+    EXPECT_EQ(load(), (std::vector<std::string>{
+                          at("tune.1", 10) + "modules/fixture.xm: not a PSID tune",
+                          at("module.4", 12) + "tunes/fixture.sid: not an XM module",
+                      }));
+}
+
+TEST_F(IssueCopy, ArticleErrorsNameTheArticleFile)
+{
+    writeText(dir_ / "articles/short.txt", "\nfine\n  {bold:x\n");
+    const std::vector<std::string> found = load();
+    const std::string expected = (dir_ / "articles/short.txt").string() + ":3:3: '{' is not closed on this line";
+    EXPECT_NE(std::find(found.begin(), found.end(), expected), found.end());
+}
+
+TEST_F(IssueCopy, ImagesMustBePalettePngsOfTheirSize)
+{
+    PaletteImage small;
+    small.width = 10;
+    small.height = 10;
+    small.pixels.assign(100, 0);
+    const std::vector<uint8_t> png = encodePalettePng(small);
+    std::ofstream(dir_ / "skins/carbon.png", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    writeText(dir_ / "fonts/bigfont.png", "GIF89a not a png");
+    // An RGB PNG: our header with colour type 2 and its checksum redone.
+    std::vector<uint8_t> rgb = png;
+    rgb[25] = 2;
+    const uLong crc = crc32(0, rgb.data() + 12, 17);
+    for (int i = 0; i < 4; ++i)
+        rgb[29 + i] = uint8_t(crc >> (24 - 8 * i));
+    std::ofstream(dir_ / "fonts/glyphs.png", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(rgb.data()), std::streamsize(rgb.size()));
+    EXPECT_EQ(load(), (std::vector<std::string>{
+                          at("skin.2", 10) + "skins/carbon.png: image is 10x10; skin.2 must be 800x600",
+                          at("font.glyphs", 15) + "fonts/glyphs.png: not an 8-bit palette PNG (save it as indexed colour with 256 colours)",
+                          at("font.big", 12) + "fonts/bigfont.png: not a PNG file",
+                      }));
+}
+
+}  // namespace
+}  // namespace quarnex::issue

@@ -1,0 +1,196 @@
+#include "tools/issue/cp437.h"
+#include "tools/issue/markup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace quarnex::issue {
+namespace {
+
+std::string fill(std::string head, char filler)
+{
+    head.resize(kColumns, filler);
+    return head;
+}
+
+std::vector<std::string> messages(const Diagnostics& diagnostics)
+{
+    std::vector<std::string> out;
+    for (const Diagnostic& d : diagnostics.all())
+        out.push_back(formatDiagnostic(d));
+    return out;
+}
+
+struct StyleCase {
+    const char* source;
+    const char* text;
+    std::string colour;
+    std::string font;
+    char marker;
+};
+
+TEST(Markup, StylesSetColourFaceAndRulePerCharacter)
+{
+    const StyleCase cases[] = {
+        {"plain", "plain", fill("", '1'), fill("", '1'), '0'},
+        {"a{red:b}c", "abc", fill("141", '1'), fill("", '1'), '0'},
+        {"{dimred:x}{darkred:y}{black:z}", "xyz", fill("56V", '1'), fill("", '1'), '0'},
+        {"{palegreen:a}{darkpalegreen:b}{K:c}{9:d}", "abcd", fill("SUK9", '1'), fill("", '1'), '0'},
+        {"{light:ab}{bold cyan:c}", "abc", fill("11G", '1'), fill("221", '1'), '0'},
+        {"{red:a{light:b}c}d", "abcd", fill("4441", '1'), fill("1211", '1'), '0'},
+        {"[[rule4 yellow light]]xy{red:z}", "xyz", fill("DD4", 'D'), fill("222", '2'), '4'},
+        {"[[rainbow]]", "", fill("", '1'), fill("", '1'), '8'},
+        {"[[rule0, azure]]a", "a", fill("P", 'P'), fill("", '1'), '0'},
+        {"\\{x\\}\\\\\\[[y", "{x}\\[[y", fill("", '1'), fill("", '1'), '0'},
+        {"%%100 %", "%100 %", fill("", '1'), fill("", '1'), '0'},
+        {"caf\xC3\xA9 \xE2\x94\x80\xE2\x95\x90\xE2\x96\x88", "caf\x82 \xC4\xCD\xDB", fill("", '1'), fill("", '1'), '0'},
+    };
+    for (const StyleCase& c : cases) {
+        SCOPED_TRACE(c.source);
+        Diagnostics diagnostics;
+        const Article article = parseArticle(c.source, "a.txt", diagnostics);
+        EXPECT_TRUE(diagnostics.all().empty()) << formatDiagnostic(diagnostics.all().front());
+        ASSERT_EQ(article.rows.size(), 2u);
+        EXPECT_EQ(article.rows[0].text, c.text);
+        EXPECT_EQ(article.rows[0].colour, c.colour);
+        EXPECT_EQ(article.rows[0].font, c.font);
+        EXPECT_EQ(article.rows[0].marker, c.marker);
+    }
+}
+
+TEST(Markup, DefaultStyleAppliesToFollowingLinesAndLinePrefixOverridesIt)
+{
+    Diagnostics diagnostics;
+    const Article article = parseArticle("a\n%style green light rule2\nb\n% a comment\n[[red bold]]c\n\n%style white\nd\n",
+                                         "a.txt", diagnostics);
+    EXPECT_TRUE(diagnostics.all().empty());
+    ASSERT_EQ(article.rows.size(), 6u);
+    EXPECT_EQ(article.rows[0].colour, fill("", '1'));
+    EXPECT_EQ(article.rows[0].marker, '0');
+    EXPECT_EQ(article.rows[1].colour, fill("", '7'));
+    EXPECT_EQ(article.rows[1].font, fill("", '2'));
+    EXPECT_EQ(article.rows[1].marker, '2');
+    EXPECT_EQ(article.rows[2].text, "c");
+    EXPECT_EQ(article.rows[2].colour, fill("", '4'));
+    EXPECT_EQ(article.rows[2].font, fill("", '1'));
+    EXPECT_EQ(article.rows[2].marker, '2');
+    EXPECT_EQ(article.rows[3].text, "");
+    EXPECT_EQ(article.rows[3].colour, fill("", '7'));
+    EXPECT_EQ(article.rows[4].colour, fill("", '1'));
+    EXPECT_EQ(article.rows[4].font, fill("", '2'));
+}
+
+TEST(Markup, CompilerAddsTheEndLine)
+{
+    for (const char* source : {"", "one\n", "one\r\ntwo\r\n", "one\n\n"}) {
+        Diagnostics diagnostics;
+        const Article article = parseArticle(source, "a.txt", diagnostics);
+        const ArticleRow& end = article.rows.back();
+        EXPECT_EQ(end.text, "<END>");
+        EXPECT_EQ(end.colour, std::string(80, '1'));
+        EXPECT_EQ(end.font, std::string(80, '1'));
+        EXPECT_EQ(end.marker, '0');
+        for (const ArticleRow& row : article.rows) {
+            EXPECT_EQ(row.colour.size(), 80u);
+            EXPECT_EQ(row.font.size(), 80u);
+            EXPECT_EQ(row.text.find('\r'), std::string::npos);
+        }
+    }
+    Diagnostics diagnostics;
+    EXPECT_EQ(parseArticle("one\r\ntwo\r\n", "a.txt", diagnostics).rows.size(), 3u);
+    EXPECT_EQ(parseArticle("one\n\n", "a.txt", diagnostics).rows.size(), 3u);
+}
+
+TEST(Markup, ErrorsNameFileLineAndColumn)
+{
+    const struct {
+        const char* source;
+        const char* message;
+    } cases[] = {
+        {"ok\nx{purple:y}", "a.txt:2:3: unknown style 'purple'"},
+        {"ab{red:c", "a.txt:1:3: '{' is not closed on this line"},
+        {"ab{red c}", "a.txt:1:3: '{' needs a style list and ':' before its text, as in {red:text}; write '\\{' for a brace"},
+        {"abc}", "a.txt:1:4: '}' without '{'; write '\\}' for a brace"},
+        {"a{:b}", "a.txt:1:3: empty style list"},
+        {"a{rule4:b}", "a.txt:1:3: a rule belongs to a whole line; put 'rule4' in the line's [[...]]"},
+        {"[[rule9]]x", "a.txt:1:3: unknown style 'rule9'"},
+        {"[[red x", "a.txt:1:1: '[[' needs a closing ']]'; write '\\[' for a bracket"},
+        {"\xC3\xA9\xE2\x82\xAC", "a.txt:1:2: character U+20AC '\xE2\x82\xAC' has no code page 437 equivalent"},
+        {"ab\tc", "a.txt:1:3: control character U+0009 cannot be shown; use spaces"},
+        {"ab\xC3(", "a.txt:1:3: invalid UTF-8"},
+        {"a\\n", "a.txt:1:2: unknown escape; write '\\\\' for a backslash"},
+        {"%title x", "a.txt:1:2: unknown directive; '%style' sets the default style, '% ' starts a comment and '%%' a line beginning with '%'"},
+        {"%style bright", "a.txt:1:8: unknown style 'bright'"},
+        {"[[red]]<END> of it", "a.txt:1:8: a line may not begin with \"<END>\": the compiler adds the END line itself"},
+        {"\xE2\x94\x80\xE2\x94\x80{red:\xE2\x82\xAC}", "a.txt:1:8: character U+20AC '\xE2\x82\xAC' has no code page 437 equivalent"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        Diagnostics diagnostics;
+        parseArticle(c.source, "a.txt", diagnostics);
+        EXPECT_TRUE(diagnostics.hasErrors());
+        ASSERT_EQ(messages(diagnostics), std::vector<std::string>{c.message});
+    }
+}
+
+TEST(Markup, ReportsEveryErrorOfAFile)
+{
+    Diagnostics diagnostics;
+    parseArticle("{x:a}\nfine\n}b\n", "a.txt", diagnostics);
+    EXPECT_EQ(messages(diagnostics),
+              (std::vector<std::string>{"a.txt:1:2: unknown style 'x'", "a.txt:3:1: '}' without '{'; write '\\}' for a brace"}));
+}
+
+TEST(Markup, LongLineIsAWarningAndKeepsAllItsCharacters)
+{
+    Diagnostics diagnostics;
+    const Article article = parseArticle("[[red]]" + std::string(153, 'x'), "a.txt", diagnostics);
+    EXPECT_FALSE(diagnostics.hasErrors());
+    EXPECT_EQ(messages(diagnostics),
+              std::vector<std::string>{"a.txt:1:88: warning: line is 153 characters long; only the first 80 are shown"});
+    EXPECT_EQ(article.rows[0].text.size(), 153u);
+    EXPECT_EQ(article.rows[0].colour, std::string(80, '4'));
+}
+
+TEST(Markup, ArticleFitsInFiveThousandRows)
+{
+    std::string fits;
+    for (int i = 0; i < 4999; ++i)
+        fits += "x\n";
+    Diagnostics ok;
+    EXPECT_EQ(parseArticle(fits, "a.txt", ok).rows.size(), 5000u);
+    EXPECT_FALSE(ok.hasErrors());
+
+    Diagnostics tooLong;
+    parseArticle(fits + "x\ny\n", "a.txt", tooLong);
+    EXPECT_EQ(messages(tooLong),
+              std::vector<std::string>{"a.txt:5000:1: article has more than 4999 lines; with its END line it must fit in 5000 rows"});
+}
+
+TEST(Cp437, EveryCodeFromSpaceUpRoundTripsThroughUnicode)
+{
+    for (int b = 0x20; b <= 0xFF; ++b) {
+        std::string utf8;
+        appendUtf8(utf8, cp437ToUnicode(uint8_t(b)));
+        char32_t c = 0;
+        ASSERT_EQ(decodeUtf8(utf8, 0, c), int(utf8.size()));
+        EXPECT_EQ(unicodeToCp437(c), uint8_t(b)) << b;
+    }
+    EXPECT_EQ(unicodeToCp437(U'\u20AC'), std::nullopt);
+    EXPECT_EQ(unicodeToCp437(U'\t'), std::nullopt);
+    EXPECT_EQ(unicodeToCp437(U'\u263A'), std::nullopt);  // a control picture: not drawable
+}
+
+TEST(Cp437, RejectsMalformedUtf8)
+{
+    const char* bad[] = {"\x80", "\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x82"};
+    for (const char* text : bad) {
+        char32_t c = 0;
+        EXPECT_EQ(decodeUtf8(text, 0, c), 0) << text;
+    }
+}
+
+}  // namespace
+}  // namespace quarnex::issue

@@ -1,0 +1,259 @@
+#include "tools/issue/issue.h"
+
+#include "tools/issue/manifest.h"
+
+#include <cctype>
+#include <fstream>
+#include <iterator>
+
+namespace quarnex::issue {
+namespace {
+
+bool readFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+class Loader {
+public:
+    Loader(const std::filesystem::path& dir, Diagnostics& diagnostics)
+        : dir_(dir), manifestName_((dir / "issue.txt").string()), diagnostics_(diagnostics)
+    {
+    }
+
+    void error(const Entry& at, std::string message)
+    {
+        diagnostics_.error(manifestName_, at.given() ? at.line : 1, at.given() ? at.column : 1, std::move(message));
+    }
+    void warning(const Entry& at, std::string message)
+    {
+        diagnostics_.warning(manifestName_, at.line, at.column, std::move(message));
+    }
+
+    bool require(const Entry& entry, const std::string& key)
+    {
+        if (!entry.given())
+            error(entry, "missing '" + key + "'");
+        return entry.given();
+    }
+
+    // Reads a file named by the manifest; names must stay inside the issue folder.
+    bool readNamed(const Entry& entry, const std::string& key, std::vector<uint8_t>& bytes)
+    {
+        if (!require(entry, key))
+            return false;
+        const std::filesystem::path name(entry.value);
+        bool inside = !name.empty() && name.is_relative();
+        for (const auto& part : name)
+            if (part == "..")
+                inside = false;
+        if (!inside) {
+            error(entry, "'" + entry.value + "' must be a path inside the issue folder");
+            return false;
+        }
+        const std::filesystem::path path = dir_ / name;
+        issue.inputs.push_back(path);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) {
+            error(entry, "file '" + path.string() + "' does not exist");
+            return false;
+        }
+        if (!readFile(path, bytes)) {
+            error(entry, "cannot read '" + path.string() + "'");
+            return false;
+        }
+        return true;
+    }
+
+    void loadImage(const Entry& entry, const std::string& key, int width, int height, PaletteImage& image)
+    {
+        std::vector<uint8_t> bytes;
+        if (!readNamed(entry, key, bytes))
+            return;
+        std::string problem;
+        if (!decodePalettePng(bytes, image, problem)) {
+            error(entry, entry.value + ": " + problem);
+            return;
+        }
+        if (image.width != width || image.height != height) {
+            error(entry, entry.value + ": image is " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+                             "; " + key + " must be " + std::to_string(width) + "x" + std::to_string(height));
+            image = PaletteImage{};
+        }
+    }
+
+    void loadBinary(const Entry& entry, const std::string& key, std::string_view magic, std::string_view alternative,
+                    size_t minimum, std::string_view kind, BinaryFile& file)
+    {
+        if (!readNamed(entry, key, file.bytes))
+            return;
+        file.name = entry.value;
+        const std::string_view head(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
+        if (file.bytes.size() < minimum || !(head.starts_with(magic) || (!alternative.empty() && head.starts_with(alternative))))
+            error(entry, entry.value + ": not " + std::string(kind));
+    }
+
+    std::string text(const Entry& entry, const std::string& key)
+    {
+        require(entry, key);
+        return entry.value;
+    }
+
+    void checkBigFontText(const Entry& entry, const std::string& text, const std::string& what)
+    {
+        for (char c : text) {
+            const int code = std::toupper(uint8_t(c));
+            if (code < 32 || code > 90) {
+                warning(entry, what + " has '" + std::string(1, c) + "', which the big font cannot draw");
+                return;
+            }
+        }
+    }
+
+    void loadTexts()
+    {
+        issue.issueTitle = text(manifest.title, "title");
+        for (int i = 1; i <= kMenuSlots; ++i) {
+            issue.menuTitle[i] = manifest.menuTitle[i].value;
+            const Entry& flag = manifest.menuEnabled[i];
+            if (!flag.given())
+                issue.menuEnabled[i] = i <= kArticleCount && manifest.menuTitle[i].given() ? 1 : 0;
+            else if (flag.value == "yes" || flag.value == "no")
+                issue.menuEnabled[i] = flag.value == "yes";
+            else
+                error(flag, "expected 'yes' or 'no'");
+            if (i <= kArticleCount && issue.menuEnabled[i] == 1 && !manifest.menuTitle[i].given())
+                error(manifest.menuTitle[i], "missing 'menu." + std::to_string(i) + "' for an enabled entry");
+            if (issue.menuTitle[i].size() > 27)
+                warning(manifest.menuTitle[i], "menu title is longer than 27 characters and runs into the next column");
+        }
+
+        const std::string prefix = text(manifest.tickerPrefix, "ticker.prefix");
+        const std::string lead(kTickerLead, ' ');
+        for (int i = 1; i <= kModuleCount; ++i) {
+            const std::string key = "song." + std::to_string(i);
+            const std::string title = text(manifest.songTitle[i], key + ".title");
+            const std::string composer = text(manifest.songComposer[i], key + ".composer");
+            issue.tickerText[i] = lead + prefix + title + " composed by " + composer + ".....";
+        }
+        issue.tickerText[5] = lead + prefix;
+
+        const std::string name = text(manifest.intro[2], "intro.2");
+        const std::string stars(name.size(), '*');
+        const std::string date = text(manifest.release, "release");
+        if (manifest.release.given() && !validDate(date))
+            error(manifest.release, "release date must be a real date written DD-MM-YYYY");
+        issue.introLines[1] = stars;
+        issue.introLines[2] = name;
+        issue.introLines[3] = stars;
+        issue.introLines[5] = text(manifest.intro[5], "intro.5");
+        issue.introLines[6] = text(manifest.intro[6], "intro.6");
+        issue.introLines[7] = date;
+        issue.introLines[9] = text(manifest.intro[9], "intro.9");
+        for (int i : {2, 5, 6, 9}) {
+            checkBigFontText(manifest.intro[i], issue.introLines[i], "intro line");
+            if (issue.introLines[i].size() > 25)
+                warning(manifest.intro[i], "intro line is wider than the screen (25 characters)");
+        }
+
+        std::string scroll(kScrollLead, ' ');
+        if (manifest.scroll.empty())
+            error(Entry{}, "missing 'scroll.1'");
+        for (const Entry& segment : manifest.scroll) {
+            for (size_t i = 0; i < segment.value.size(); ++i) {
+                const char c = segment.value[i];
+                if (c >= 'b' && c <= 'z') {
+                    Entry at = segment;
+                    at.column += int(i);
+                    error(at, std::string("lower-case '") + c +
+                                  "' in the scroll text: write it in upper case ('a' is the pause marker)");
+                    break;
+                }
+            }
+            checkBigFontText(segment, segment.value, "scroll text");
+            scroll += segment.value;
+        }
+        if (scroll.size() > size_t(kScrollTextLength))
+            error(manifest.scroll.empty() ? Entry{} : manifest.scroll.back(),
+                  "scroll text is " + std::to_string(scroll.size() - kScrollLead) + " characters; at most " +
+                      std::to_string(kScrollTextLength - kScrollLead) + " fit");
+        scroll.resize(kScrollTextLength, ' ');
+        issue.introScrollText = scroll;
+    }
+
+    static bool validDate(const std::string& date)
+    {
+        if (date.size() != 10 || date[2] != '-' || date[5] != '-')
+            return false;
+        for (int i : {0, 1, 3, 4, 6, 7, 8, 9})
+            if (!std::isdigit(uint8_t(date[i])))
+                return false;
+        const int day = std::stoi(date.substr(0, 2));
+        const int month = std::stoi(date.substr(3, 2));
+        const int year = std::stoi(date.substr(6, 4));
+        static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1])
+            return false;
+        const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+        return !(month == 2 && day == 29 && !leap);
+    }
+
+    void loadArticles()
+    {
+        for (int i = 1; i <= kArticleCount; ++i) {
+            std::vector<uint8_t> bytes;
+            if (!readNamed(manifest.article[i], "article." + std::to_string(i), bytes))
+                continue;
+            const std::string name = (dir_ / manifest.article[i].value).string();
+            issue.articles[i] = parseArticle(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                                             name, diagnostics_);
+        }
+    }
+
+    void loadFiles()
+    {
+        loadImage(manifest.skin[1], "skin.1", 800, 600, issue.skins[1]);
+        loadImage(manifest.skin[2], "skin.2", 800, 600, issue.skins[2]);
+        loadImage(manifest.glyphSheet, "font.glyphs", 2048, 28, issue.glyphSheet);
+        loadImage(manifest.bigFont, "font.big", 1888, 32, issue.bigFont);
+        for (int i = 1; i <= kTuneCount; ++i)
+            loadBinary(manifest.tune[i], "tune." + std::to_string(i), "PSID", "RSID", 0x76, "a PSID tune",
+                       issue.tunes[i]);
+        for (int i = 1; i <= kModuleCount; ++i)
+            loadBinary(manifest.module[i], "module." + std::to_string(i), "Extended Module: ", "", 336,
+                       "an XM module", issue.modules[i]);
+    }
+
+    Issue issue;
+    Manifest manifest;
+
+    std::filesystem::path dir_;
+    std::string manifestName_;
+    Diagnostics& diagnostics_;
+};
+
+}  // namespace
+
+Issue loadIssue(const std::filesystem::path& dir, Diagnostics& diagnostics)
+{
+    Loader loader(dir, diagnostics);
+    const std::filesystem::path manifestPath = dir / "issue.txt";
+    loader.issue.inputs.push_back(manifestPath);
+    std::vector<uint8_t> bytes;
+    if (!readFile(manifestPath, bytes)) {
+        diagnostics.error(manifestPath.string(), 1, 1, "cannot read the issue manifest");
+        return std::move(loader.issue);
+    }
+    loader.manifest = parseManifest(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                                    manifestPath.string(), diagnostics);
+    loader.loadTexts();
+    loader.loadArticles();
+    loader.loadFiles();
+    return std::move(loader.issue);
+}
+
+}  // namespace quarnex::issue

@@ -1,0 +1,180 @@
+#include "tools/issue/manifest.h"
+
+#include "tools/issue/cp437.h"
+
+#include <charconv>
+#include <map>
+
+namespace quarnex::issue {
+namespace {
+
+struct KeyParts {
+    std::string_view name;
+    int index = 0;             // 0 when the key has no number
+    std::string_view suffix;
+};
+
+KeyParts splitKey(std::string_view key)
+{
+    KeyParts parts;
+    const size_t dot = key.find('.');
+    parts.name = key.substr(0, dot);
+    if (dot == std::string_view::npos)
+        return parts;
+    std::string_view rest = key.substr(dot + 1);
+    const size_t next = rest.find('.');
+    const std::string_view number = rest.substr(0, next);
+    int value = 0;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (ec != std::errc() || end != number.data() + number.size() || number.empty() || number[0] == '0') {
+        parts.index = -1;
+        parts.suffix = rest;
+        return parts;
+    }
+    parts.index = value;
+    if (next != std::string_view::npos)
+        parts.suffix = rest.substr(next + 1);
+    return parts;
+}
+
+bool isFileKey(std::string_view name)
+{
+    return name == "article" || name == "skin" || name == "tune" || name == "module" || name == "font";
+}
+
+}  // namespace
+
+Manifest parseManifest(std::string_view source, const std::string& fileName, Diagnostics& diagnostics)
+{
+    Manifest manifest;
+    std::map<std::string, int, std::less<>> seen;
+    int lineNumber = 0;
+    size_t start = 0;
+    while (start < source.size()) {
+        size_t end = source.find('\n', start);
+        if (end == std::string_view::npos)
+            end = source.size();
+        std::string_view line = source.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        const auto error = [&](size_t byteColumn, std::string message) {
+            int column = 1;
+            for (size_t i = 0; i < byteColumn && i < line.size(); ++i)
+                if ((uint8_t(line[i]) & 0xC0) != 0x80)
+                    ++column;
+            diagnostics.error(fileName, lineNumber, column, std::move(message));
+        };
+
+        const size_t first = line.find_first_not_of(' ');
+        if (first == std::string_view::npos || line[first] == '#')
+            continue;
+        const size_t equals = line.find('=');
+        if (equals == std::string_view::npos) {
+            error(first, "expected 'key = value'");
+            continue;
+        }
+        std::string_view key = line.substr(first, equals - first);
+        while (key.ends_with(' '))
+            key.remove_suffix(1);
+        size_t valueStart = line.find_first_not_of(' ', equals + 1);
+        if (valueStart == std::string_view::npos)
+            valueStart = line.size();
+        std::string_view value = line.substr(valueStart);
+        while (value.ends_with(' '))
+            value.remove_suffix(1);
+        if (value.starts_with('"')) {
+            if (value.size() < 2 || !value.ends_with('"')) {
+                error(valueStart, "quoted value needs a closing '\"' at the end of the line");
+                continue;
+            }
+            value = value.substr(1, value.size() - 2);
+            ++valueStart;
+        }
+
+        if (const auto it = seen.find(key); it != seen.end()) {
+            error(first, "'" + std::string(key) + "' is already set on line " + std::to_string(it->second));
+            continue;
+        }
+        seen.emplace(std::string(key), lineNumber);
+
+        const KeyParts parts = splitKey(key);
+        Entry* entry = nullptr;
+        const auto indexed = [&](Entry* table, int last, std::string_view suffix) -> Entry* {
+            if (parts.index < 1 || parts.index > last || parts.suffix != suffix)
+                return nullptr;
+            return &table[parts.index];
+        };
+        if (parts.name == "title" && parts.index == 0)
+            entry = &manifest.title;
+        else if (parts.name == "release" && parts.index == 0)
+            entry = &manifest.release;
+        else if (key == "ticker.prefix")
+            entry = &manifest.tickerPrefix;
+        else if (key == "font.glyphs")
+            entry = &manifest.glyphSheet;
+        else if (key == "font.big")
+            entry = &manifest.bigFont;
+        else if (parts.name == "menu")
+            entry = parts.suffix == "enabled" ? indexed(manifest.menuEnabled, 21, "enabled")
+                                              : indexed(manifest.menuTitle, 21, "");
+        else if (parts.name == "article")
+            entry = indexed(manifest.article, 20, "");
+        else if (parts.name == "song")
+            entry = parts.suffix == "title" ? indexed(manifest.songTitle, 4, "title")
+                                            : indexed(manifest.songComposer, 4, "composer");
+        else if (parts.name == "intro" && (parts.index == 2 || parts.index == 5 || parts.index == 6 || parts.index == 9))
+            entry = indexed(manifest.intro, 9, "");
+        else if (parts.name == "skin")
+            entry = indexed(manifest.skin, 2, "");
+        else if (parts.name == "tune")
+            entry = indexed(manifest.tune, 12, "");
+        else if (parts.name == "module")
+            entry = indexed(manifest.module, 4, "");
+        else if (parts.name == "scroll" && parts.index >= 1 && parts.suffix.empty()) {
+            if (size_t(parts.index) != manifest.scroll.size() + 1) {
+                error(first, "expected 'scroll." + std::to_string(manifest.scroll.size() + 1) +
+                                 "': scroll segments are numbered 1, 2, 3 ... in order");
+                continue;
+            }
+            manifest.scroll.emplace_back();
+            entry = &manifest.scroll.back();
+        }
+        if (!entry) {
+            if (parts.name == "intro")
+                error(first, "unknown key '" + std::string(key) +
+                                 "': intro.2, intro.5, intro.6 and intro.9 are set here; "
+                                 "the other intro lines are made from them and from 'release'");
+            else
+                error(first, "unknown key '" + std::string(key) + "'");
+            continue;
+        }
+
+        entry->line = lineNumber;
+        int column = 1;
+        for (size_t i = 0; i < valueStart && i < line.size(); ++i)
+            if ((uint8_t(line[i]) & 0xC0) != 0x80)
+                ++column;
+        entry->column = column;
+        if (isFileKey(parts.name)) {
+            entry->value = std::string(value);
+            continue;
+        }
+        // Texts are stored in code page 437.
+        for (size_t i = 0; i < value.size();) {
+            char32_t c = 0;
+            const int length = decodeUtf8(value, i, c);
+            const auto code = length ? unicodeToCp437(c) : std::nullopt;
+            if (!code) {
+                error(valueStart + i, length ? "character has no code page 437 equivalent" : "invalid UTF-8");
+                break;
+            }
+            entry->value += char(*code);
+            i += size_t(length);
+        }
+    }
+    return manifest;
+}
+
+}  // namespace quarnex::issue
