@@ -6,10 +6,18 @@
 #include <vector>
 
 namespace quarnex::tool {
-namespace {
 
 // Add a command: declare its function here and list it in kCommands.
+#ifdef QUARNEX_TOOL_PAGE
+int runPage(Arguments args);
+#endif
+
+namespace {
+
 const Command kCommands[] = {
+#ifdef QUARNEX_TOOL_PAGE
+    {"page", "ARTICLE [--top N] [--skin 1|2] [--issue shipped|test] -o out.png", runPage},
+#endif
     {"", "", nullptr},
 };
 
