@@ -1,6 +1,7 @@
 // Page view tables, the article loader and the drawing of the page and its scroll bar.
 #include "app/page_view.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -24,17 +25,23 @@ constexpr std::array<uint8_t, 256> kColourIndex = [] {
     return table;
 }();
 
-uint8_t colourIndex(std::string_view codes, int c)
-{
-    return c >= 1 && size_t(c) <= codes.size() ? kColourIndex[static_cast<unsigned char>(codes[c - 1])] : 1;
-}
+// The numeric value of a font digit, 0 for anything else.
+constexpr std::array<uint8_t, 256> kFontNumber = [] {
+    std::array<uint8_t, 256> table{};
+    for (int c = '0'; c <= '9'; ++c)
+        table[c] = static_cast<uint8_t>(c - '0');
+    return table;
+}();
 
-uint8_t fontNumber(std::string_view digits, int c)
+// Columns 1..80 of one view row from a line of codes: each code through the table,
+// columns past the line's end get the value of a missing code.
+void fillColumns(uint8_t* row, std::string_view codes, const std::array<uint8_t, 256>& table, uint8_t missing)
 {
-    if (c < 1 || size_t(c) > digits.size())
-        return 0;
-    const char digit = digits[c - 1];
-    return digit >= '0' && digit <= '9' ? static_cast<uint8_t>(digit - '0') : 0;
+    const size_t count = std::min<size_t>(codes.size(), kViewColumns - 1);
+    row[0] = missing;
+    for (size_t c = 0; c < count; ++c)
+        row[c + 1] = table[static_cast<unsigned char>(codes[c])];
+    std::fill(row + 1 + count, row + kViewColumns, missing);
 }
 
 // The marker's numeric value rounded to an integer; a marker that is no number gives 0.
@@ -75,13 +82,12 @@ void PageView::loadArticle(int n)
             continue;
         }
         uint8_t* chars = &chars_[cell(row, 0)];
-        uint8_t* colours = &colours_[cell(row, 0)];
-        uint8_t* fonts = &fonts_[cell(row, 0)];
-        for (int c = 0; c < kViewColumns; ++c) {
-            chars[c] = c >= 1 && size_t(c) <= entry.text.size() ? static_cast<uint8_t>(entry.text[c - 1]) : kNoCharacter;
-            colours[c] = colourIndex(entry.colour, c);
-            fonts[c] = fontNumber(entry.font, c);
-        }
+        const size_t length = std::min<size_t>(entry.text.size(), kViewColumns - 1);
+        chars[0] = kNoCharacter;
+        std::copy_n(entry.text.data(), length, chars + 1);
+        std::fill(chars + 1 + length, chars + kViewColumns, kNoCharacter);
+        fillColumns(&colours_[cell(row, 0)], entry.colour, kColourIndex, 1);
+        fillColumns(&fonts_[cell(row, 0)], entry.font, kFontNumber, 0);
         markers_[row] = entry.marker;
     }
     reader_.scrollOffset = 0;
