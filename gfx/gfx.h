@@ -1,8 +1,11 @@
 // Software graphics: the 800 x 600 frame, skin backgrounds and drawing primitives.
 #pragma once
 
+#include "assets/bundle.h"
+
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace quarnex {
@@ -145,5 +148,47 @@ private:
     FrameBuffer& frame_;
     Random& random_;
 };
+
+// ---- bitmap font, text and skin images ----
+
+constexpr int kGlyphSheetWidth = 2048;
+constexpr int kGlyphSheetHeight = 28;
+constexpr int kGlyphColourRows = 257;     // sheet values 0..255, plus a zero row for index 31
+constexpr int kGlyphColourColumns = 31;   // colour indices 0..30; index 31 reads the next row
+constexpr int kGlyphCellWidth = 9;
+constexpr int kGlyphCellHeight = 12;
+
+// The 9 x 12 text font. glyphSheet: 2048 x 28 palette indices, face 1 (bold) in rows 0..11,
+// face 2 (light) in rows 14..25, code k (32..255) at columns (k - 32) * 9 + 1 .. + 9.
+// colourTable: 257 x 31 packed colours, entry v * 31 + c is sheet value v in colour index c.
+struct Font {
+    std::vector<uint32_t> glyphSheet;
+    std::vector<uint32_t> colourTable;
+};
+
+// Copies the glyph image into the sheet and computes the colour table from its palette:
+// ten tints (as drawn, red, green, blue, yellow, cyan, magenta, orange, azure, pale green)
+// in three brightnesses each, index 31 black.
+void buildFont(Font& font, const ImageAsset& glyphSheetImage);
+
+// The glyph drawers use the first byte of s and draw nothing for an empty string, a face
+// other than 1 or 2, a colour outside 1..31 or a code below 32. Pixels outside the frame
+// are never written.
+
+// Opaque 9 x 12 cell with its top-left at (x, y).
+void drawGlyph(FrameBuffer& frame, const Font& font, std::string_view s, int x, int y, int face, int colour);
+// Transparent glyph (sheet value 0 is not written), limited to xmin..xmax, ymin..ymax.
+void drawGlyphClipped(FrameBuffer& frame, const Font& font, std::string_view s, int x, int y,
+                      int xmin, int xmax, int ymin, int ymax, int face, int colour);
+// Opaque cell limited to the page band, rows 193..569; a space (or any code below 33)
+// paints nothing, so the background under it stays visible.
+void drawGlyphInPage(FrameBuffer& frame, const Font& font, std::string_view s, int x, int y, int face, int colour);
+// drawGlyph / drawGlyphClipped for each byte of s, advancing 9 pixels per byte.
+void drawText(FrameBuffer& frame, const Font& font, std::string_view s, int x, int y, int face, int colour);
+void drawTextClipped(FrameBuffer& frame, const Font& font, std::string_view s, int x, int y,
+                     int xmin, int xmax, int ymin, int ymax, int face, int colour);
+
+// Fills both skins' palettes and index images (sized width * height) from the pictures.
+void loadSkinImages(Skins& skins, const ImageAsset& skin1, const ImageAsset& skin2);
 
 }  // namespace quarnex

@@ -17,6 +17,18 @@ namespace {
 const Command kCommands[] = {
     {"render-sid", "FILE.sid [--song N] [--seconds S] -o OUT.wav  (songs count from 1)", renderSid},
     {"render-xm", "FILE.xm [--seconds S] [--rows] -o OUT.wav", renderXm},
+
+// Add a command: declare its function here and list it in kCommands.
+#ifdef QUARNEX_TOOL_PAGE
+int runPage(Arguments args);
+#endif
+
+namespace {
+
+const Command kCommands[] = {
+#ifdef QUARNEX_TOOL_PAGE
+    {"page", "ARTICLE [--top N] [--skin 1|2] [--issue shipped|test] -o out.png", runPage},
+#endif
     {"", "", nullptr},
     {"validate", "[ISSUE_DIR]", runValidate},
     {"article", "ARTICLE [--issue DIR]", runArticle},

@@ -1,0 +1,143 @@
+// Page view tables, the article loader and the drawing of the page and its scroll bar.
+#include "app/page_view.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace quarnex {
+namespace {
+
+constexpr int kRowTop = 175;
+constexpr int kRowHeight = 12;
+constexpr int kPageTop = 193;
+constexpr int kPageBottom = 569;
+
+// Colour codes "1".."9" and "A".."V" give 1..31; everything else gives 1.
+constexpr std::array<uint8_t, 256> kColourIndex = [] {
+    std::array<uint8_t, 256> table{};
+    table.fill(1);
+    for (int c = '1'; c <= '9'; ++c)
+        table[c] = static_cast<uint8_t>(c - '0');
+    for (int c = 'A'; c <= 'V'; ++c)
+        table[c] = static_cast<uint8_t>(c - 'A' + 10);
+    return table;
+}();
+
+// The numeric value of a font digit, 0 for anything else.
+constexpr std::array<uint8_t, 256> kFontNumber = [] {
+    std::array<uint8_t, 256> table{};
+    for (int c = '0'; c <= '9'; ++c)
+        table[c] = static_cast<uint8_t>(c - '0');
+    return table;
+}();
+
+// Columns 1..80 of one view row from a line of codes: each code through the table,
+// columns past the line's end get the value of a missing code.
+void fillColumns(uint8_t* row, std::string_view codes, const std::array<uint8_t, 256>& table, uint8_t missing)
+{
+    const size_t count = std::min<size_t>(codes.size(), kViewColumns - 1);
+    row[0] = missing;
+    for (size_t c = 0; c < count; ++c)
+        row[c + 1] = table[static_cast<unsigned char>(codes[c])];
+    std::fill(row + 1 + count, row + kViewColumns, missing);
+}
+
+// The marker's numeric value rounded to an integer; a marker that is no number gives 0.
+int ruleStyle(std::string_view marker)
+{
+    double value = 0;
+    std::from_chars(marker.data(), marker.data() + marker.size(), value);
+    return static_cast<int>(std::nearbyint(value));
+}
+
+bool isViewRow(int row)
+{
+    return row >= 0 && row < kViewRows;
+}
+
+}  // namespace
+
+PageView::PageView(ReaderState& reader, DriverState& driver, const ContentStore& content, FrameBuffer& frame,
+                   const Font& font, KeyStates& keys, DisplayWindow& display, Clock& clock,
+                   std::function<void()> drawReaderScene)
+    : reader_(reader), driver_(driver), content_(content), frame_(frame), font_(font), keys_(keys),
+      display_(display), clock_(clock), drawReaderScene_(std::move(drawReaderScene)),
+      chars_(std::make_unique<uint8_t[]>(kViewRows * kViewColumns)),
+      colours_(std::make_unique<uint8_t[]>(kViewRows * kViewColumns)),
+      fonts_(std::make_unique<uint8_t[]>(kViewRows * kViewColumns)),
+      markers_(std::make_unique<std::string_view[]>(kViewRows))
+{
+}
+
+void PageView::loadArticle(int n)
+{
+    reader_.lineCount = 4999;
+    // Row 5000 is never examined; a later END line replaces the count of an earlier one.
+    for (int row = 0; row < kViewRows - 1; ++row) {
+        const ArticleStore::Entry& entry = content_.articles.at(row, n);
+        if (entry.text.substr(0, 5) == "<END>") {
+            reader_.lineCount = row;
+            continue;
+        }
+        uint8_t* chars = &chars_[cell(row, 0)];
+        const size_t length = std::min<size_t>(entry.text.size(), kViewColumns - 1);
+        chars[0] = kNoCharacter;
+        std::copy_n(entry.text.data(), length, chars + 1);
+        std::fill(chars + 1 + length, chars + kViewColumns, kNoCharacter);
+        fillColumns(&colours_[cell(row, 0)], entry.colour, kColourIndex, 1);
+        fillColumns(&fonts_[cell(row, 0)], entry.font, kFontNumber, 0);
+        markers_[row] = entry.marker;
+    }
+    reader_.scrollOffset = 0;
+    reader_.topLine = 0;
+}
+
+void PageView::drawLineRules(int top)
+{
+    for (int i = 0; i < kVisibleRows; ++i) {
+        const int y = kRowTop + reader_.scrollOffset + kRowHeight * i;
+        if (y + 6 > 192 && y + 6 < kPageBottom && isViewRow(top + i))
+            drawRule(frame_, y + 6, 20, 750, ruleStyle(markers_[top + i]), driver_.readerPhase);
+    }
+}
+
+void PageView::drawPage(int top)
+{
+    const int clipBottom = reader_.skin == 1 ? kPageBottom : kPageBottom + 1;
+    for (int i = 0; i < kVisibleRows && top + i < reader_.lineCount; ++i) {
+        const int row = top + i;
+        if (!isViewRow(row))
+            continue;
+        const int y = kRowTop + reader_.scrollOffset + kRowHeight * i;
+        const bool opaque = i > 0 && i < 31 && markers_[row] == "0";
+        for (int c = 0; c < kViewColumns; ++c) {
+            const int x = 23 + kGlyphCellWidth * c;
+            const uint8_t& ch = chars_[cell(row, c)];
+            const std::string_view character(reinterpret_cast<const char*>(&ch), ch == kNoCharacter ? 0 : 1);
+            const int face = fonts_[cell(row, c)];
+            const int colour = colours_[cell(row, c)];
+            if (opaque)
+                drawGlyphInPage(frame_, font_, character, x, y, face, colour);
+            else
+                drawGlyphClipped(frame_, font_, character, x, y, 0, 800, kPageTop, clipBottom, face, colour);
+        }
+    }
+}
+
+void PageView::drawScrollBar()
+{
+    if (reader_.lineCount <= kVisibleRows)
+        return;
+    const int y = static_cast<int>(std::nearbyint(195 + 361.0 / maxTopLine() * reader_.topLine));
+    if (reader_.skin == 1) {
+        blendBox(frame_, 779, y, 8, 19, 80, 100, 150, 250);
+        blendBox(frame_, 779, y, 8, 19, reader_.scrollBarGlow, 100, 125, 200);
+    } else {
+        blendBox(frame_, 783, y, 9, 19, 80, 50, 150, 250);
+        blendBox(frame_, 783, y, 9, 19, reader_.scrollBarGlow, 100, 150, 250);
+    }
+}
+
+}  // namespace quarnex

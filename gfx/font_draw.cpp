@@ -1,0 +1,116 @@
+// Glyph and text drawing with the 9 x 12 font: each pixel is one sheet read and one colour
+// table read; no arithmetic on colours at draw time.
+#include "gfx/gfx.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace quarnex {
+namespace {
+
+constexpr int kPageTop = 193;
+constexpr int kPageBottom = 569;
+
+// Where a glyph's pixels and colours come from: the sheet at its top-left cell pixel, and
+// the colour table shifted to the colour index (entry v is then colours[v * 31]).
+struct GlyphSource {
+    const uint32_t* sheet;
+    const uint32_t* colours;
+};
+
+// The acceptance test shared by the glyph drawers; firstCode is 32, or 33 for the page band.
+bool findGlyph(const Font& font, std::string_view s, int face, int colour, int firstCode, GlyphSource& glyph)
+{
+    if (s.empty() || (face != 1 && face != 2) || colour < 1 || colour > 31)
+        return false;
+    if (font.glyphSheet.size() != size_t(kGlyphSheetWidth) * kGlyphSheetHeight ||
+        font.colourTable.size() != size_t(kGlyphColourRows) * kGlyphColourColumns)
+        return false;
+    const int code = static_cast<unsigned char>(s[0]);
+    if (code < firstCode)
+        return false;
+    const int row0 = face == 1 ? 0 : 14;
+    const int column0 = (code - 32) * kGlyphCellWidth + 1;
+    glyph.sheet = font.glyphSheet.data() + row0 * kGlyphSheetWidth + column0;
+    glyph.colours = font.colourTable.data() + colour;
+    return true;
+}
+
+// The cell's rows and columns (0..11, 0..8) that lie inside both a frame rectangle and the
+// frame itself; empty when first > last.
+struct CellSpan {
+    int firstRow, lastRow, firstColumn, lastColumn;
+};
+
+CellSpan cellSpan(int x, int y, int xmin, int xmax, int ymin, int ymax)
+{
+    auto span = [](int origin, int low, int high, int size, int frameSize, int& first, int& last) {
+        const long long lo = std::max<long long>({0, (long long)low - origin, -(long long)origin});
+        const long long hi = std::min<long long>({size - 1, (long long)high - origin, (long long)frameSize - 1 - origin});
+        first = static_cast<int>(std::clamp<long long>(lo, 0, size));
+        last = static_cast<int>(std::clamp<long long>(hi, -1, size - 1));
+    };
+    CellSpan cell{};
+    span(y, ymin, ymax, kGlyphCellHeight, kFrameHeight, cell.firstRow, cell.lastRow);
+    span(x, xmin, xmax, kGlyphCellWidth, kFrameWidth, cell.firstColumn, cell.lastColumn);
+    return cell;
+}
+
+void drawOpaque(FrameBuffer& frame, const GlyphSource& glyph, int x, int y, int ymin, int ymax)
+{
+    const CellSpan cell = cellSpan(x, y, INT_MIN, INT_MAX, ymin, ymax);
+    for (int r = cell.firstRow; r <= cell.lastRow; ++r) {
+        const uint32_t* source = glyph.sheet + r * kGlyphSheetWidth;
+        uint32_t* row = frame.pixels.data() + (y + r) * kFrameWidth;
+        for (int j = cell.firstColumn; j <= cell.lastColumn; ++j)
+            row[x + j] = glyph.colours[source[j] * kGlyphColourColumns];
+    }
+}
+
+}  // namespace
+
+void drawGlyph(FrameBuffer& frame, const Font& font, std::string_view s, int x, int y, int face, int colour)
+{
+    GlyphSource glyph;
+    if (findGlyph(font, s, face, colour, 32, glyph))
+        drawOpaque(frame, glyph, x, y, INT_MIN, INT_MAX);
+}
+
+void drawGlyphInPage(FrameBuffer& frame, const Font& font, std::string_view s, int x, int y, int face, int colour)
+{
+    GlyphSource glyph;
+    if (findGlyph(font, s, face, colour, 33, glyph))
+        drawOpaque(frame, glyph, x, y, kPageTop, kPageBottom);
+}
+
+void drawGlyphClipped(FrameBuffer& frame, const Font& font, std::string_view s, int x, int y,
+                      int xmin, int xmax, int ymin, int ymax, int face, int colour)
+{
+    GlyphSource glyph;
+    if (!findGlyph(font, s, face, colour, 32, glyph))
+        return;
+    const CellSpan cell = cellSpan(x, y, xmin, xmax, ymin, ymax);
+    for (int r = cell.firstRow; r <= cell.lastRow; ++r) {
+        const uint32_t* source = glyph.sheet + r * kGlyphSheetWidth;
+        uint32_t* row = frame.pixels.data() + (y + r) * kFrameWidth;
+        for (int j = cell.firstColumn; j <= cell.lastColumn; ++j)
+            if (const uint32_t v = source[j])
+                row[x + j] = glyph.colours[v * kGlyphColourColumns];
+    }
+}
+
+void drawText(FrameBuffer& frame, const Font& font, std::string_view s, int x, int y, int face, int colour)
+{
+    for (size_t i = 0; i < s.size(); ++i)
+        drawGlyph(frame, font, s.substr(i, 1), x + kGlyphCellWidth * static_cast<int>(i), y, face, colour);
+}
+
+void drawTextClipped(FrameBuffer& frame, const Font& font, std::string_view s, int x, int y,
+                     int xmin, int xmax, int ymin, int ymax, int face, int colour)
+{
+    for (size_t i = 0; i < s.size(); ++i)
+        drawGlyphClipped(frame, font, s.substr(i, 1), x + kGlyphCellWidth * static_cast<int>(i), y, xmin, xmax,
+                         ymin, ymax, face, colour);
+}
+
+}  // namespace quarnex
