@@ -97,9 +97,11 @@ class IntroScreen {
 public:
     IntroScreen(FrameBuffer& frame, Random& random);
 
-    // Fills bigFont and bigFontPalette from a 1888 x 32 indexed image. Returns 1, or 0 for an
-    // image of any other size, which leaves the font blank.
+    // Fills the big font and its palette from a 1888 x 32 indexed image. Returns 1, or 0 for
+    // an image of any other size, which leaves the font blank.
     int loadBigFont(const ImageAsset& bigFontImage);
+    const BigFont& bigFont() const { return bigFont_; }
+    const BigFontPalette& bigFontPalette() const { return bigFontPalette_; }
 
     // Blocking transitions: for 0.5 s fill the frame with bands of random colours (60 bands of
     // 10 rows, or 300 of 2 rows), present it and sleep 1 ms, repeatedly.
@@ -109,25 +111,30 @@ public:
     void initStars();
     // 14 ramp bands moving with introPhase.
     void drawSineBands(double introPhase);
-    // Rebuilds waveTopY, waveMirrorY and the three colour tables; run before the effects below.
+    // Rebuilds waveTopY, waveMirrorY and rainbowRows for the phase; run before the effects
+    // below. gradientRows and mirrorRows do not depend on it and are built with the screen.
     void updateWaveTables(double introPhase);
     // Moves the stars by introStep and draws them.
     void drawStars(double introStep);
     // introLines 1..9 centred, glyph tops at rows 93, 126, ..., 357.
     void drawIntroLines(std::span<const std::string_view, kIntroLines + 1> introLines);
+    // s centred on column 400, glyph tops at row y; a character without a glyph counts for
+    // the centring but leaves no gap.
     void drawCentredLine(std::string_view s, int y);
+    // The glyph at big-font column off with its top left at (x, y): shadow, highlight, then
+    // the face in rainbowRows. Clipped to columns 1..798; rows y - 1..y + 32 must be in the frame.
     void drawBigGlyph(int off, int x, int y);
     // Advances the scroller by introStep (at most 5 pixels) unless now is at or before
     // scrollerPauseUntil, which a pause marker "a" reaching the left edge sets 4 s ahead; then
     // draws the visible window of introScrollText.
     void updateScroller(std::string_view introScrollText, double introStep, double now, double& scrollerPauseUntil);
+    // The characters of s on the wave from column x; "a" is drawn blank.
     void drawScrollerText(std::string_view s, int x);
+    // The glyph at big-font column off on the wave at column x, with its mirror image below.
     void drawWaveGlyph(int off, int x);
     // Black frame with a blue gradient in rows 1..50.
     void clearIntroBackground();
 
-    BigFont bigFont{};
-    BigFontPalette bigFontPalette{};
     std::array<double, kIntroStars + 1> starX{};  // stars 1..300
     std::array<double, kIntroStars + 1> starY{};
     std::array<int, kWaveColumns> waveTopY{};
@@ -139,11 +146,13 @@ public:
     double scrollerX = 0;   // kept in -32..0
 
 private:
-    bool isGlyphPixel(int row, int column) const
-    {
-        return bigFontPalette[bigFont[row * kBigFontWidth + column] & 0xFF] != 0;
-    }
+    void buildFixedColourTables();
     void noiseFade(DisplayWindow& display, Clock& clock, int bandHeight);
+
+    BigFont bigFont_{};
+    BigFontPalette bigFontPalette_{};
+    // Per big-font column, bit r set when the pixel in row r is a glyph pixel.
+    std::array<uint32_t, kBigFontWidth> glyphRows_{};
 
     FrameBuffer& frame_;
     Random& random_;

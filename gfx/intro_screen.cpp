@@ -10,6 +10,7 @@ namespace quarnex {
 IntroScreen::IntroScreen(FrameBuffer& frame, Random& random)
     : frame_(frame), random_(random)
 {
+    buildFixedColourTables();
 }
 
 void IntroScreen::noiseFadeCoarse(DisplayWindow& display, Clock& clock)

@@ -1,6 +1,7 @@
 #include "gfx/gfx.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace quarnex {
@@ -41,50 +42,50 @@ void IntroScreen::drawScrollerText(std::string_view s, int x)
 void IntroScreen::drawWaveGlyph(int off, int x)
 {
     // Columns 1..798 only, so the shadow and highlight stay inside the frame. Every column
-    // has its own top row from the wave tables; the mirror is upside down and cut at row 597.
+    // has its own top row from the wave tables. The mirror shows source row 31 - r at row
+    // t + r, upside down, and is cut below row 597.
     const int firstColumn = std::max(0, 1 - x);
     const int endColumn = std::min(kBigGlyphSize, kFrameWidth - 1 - x);
     for (int c = firstColumn; c < endColumn; ++c) {
-        const int column = x + c;
-        const int t = waveMirrorY[column];
-        for (int r = 0; r < kBigGlyphSize && t + r < 598; ++r)
-            if (isGlyphPixel(31 - r, off + c))
-                frame_.at(column + 1, t + r + 1) = mirrorRows[t + r + 20];
+        const int t = waveMirrorY[x + c];
+        for (uint32_t rows = glyphRows_[off + c]; rows; rows &= rows - 1) {
+            const int r = 31 - std::countr_zero(rows);
+            if (t + r < 598)
+                frame_.at(x + c + 1, t + r + 1) = mirrorRows[t + r + 20];
+        }
     }
     for (int c = firstColumn; c < endColumn; ++c) {
-        const int column = x + c;
-        const int t = waveMirrorY[column];
-        for (int r = 0; r < kBigGlyphSize && t + r < 598; ++r)
-            if (isGlyphPixel(31 - r, off + c))
-                frame_.at(column - 1, t + r - 1) = mirrorRows[t + r - 20];
+        const int t = waveMirrorY[x + c];
+        for (uint32_t rows = glyphRows_[off + c]; rows; rows &= rows - 1) {
+            const int r = 31 - std::countr_zero(rows);
+            if (t + r < 598)
+                frame_.at(x + c - 1, t + r - 1) = mirrorRows[t + r - 20];
+        }
     }
     for (int c = firstColumn; c < endColumn; ++c) {
-        const int column = x + c;
-        const int t = waveMirrorY[column];
-        for (int r = 0; r < kBigGlyphSize && t + r < 598; ++r)
-            if (isGlyphPixel(31 - r, off + c))
-                frame_.at(column, t + r) = mirrorRows[t + r];
+        const int t = waveMirrorY[x + c];
+        for (uint32_t rows = glyphRows_[off + c]; rows; rows &= rows - 1) {
+            const int r = 31 - std::countr_zero(rows);
+            if (t + r < 598)
+                frame_.at(x + c, t + r) = mirrorRows[t + r];
+        }
     }
     for (int c = firstColumn; c < endColumn; ++c) {
-        const int column = x + c;
-        const int t = waveTopY[column];
-        for (int r = 0; r < kBigGlyphSize; ++r)
-            if (isGlyphPixel(r, off + c))
-                frame_.at(column + 1, t + r + 1) = 0x444444;
+        const int t = waveTopY[x + c];
+        for (uint32_t rows = glyphRows_[off + c]; rows; rows &= rows - 1)
+            frame_.at(x + c + 1, t + std::countr_zero(rows) + 1) = 0x444444;
     }
     for (int c = firstColumn; c < endColumn; ++c) {
-        const int column = x + c;
-        const int t = waveTopY[column];
-        for (int r = 0; r < kBigGlyphSize; ++r)
-            if (isGlyphPixel(r, off + c))
-                frame_.at(column - 1, t + r - 1) = 0xFFFFFF;
+        const int t = waveTopY[x + c];
+        for (uint32_t rows = glyphRows_[off + c]; rows; rows &= rows - 1)
+            frame_.at(x + c - 1, t + std::countr_zero(rows) - 1) = 0xFFFFFF;
     }
     for (int c = firstColumn; c < endColumn; ++c) {
-        const int column = x + c;
-        const int t = waveTopY[column];
-        for (int r = 0; r < kBigGlyphSize; ++r)
-            if (isGlyphPixel(r, off + c))
-                frame_.at(column, t + r) = gradientRows[t + r];
+        const int t = waveTopY[x + c];
+        for (uint32_t rows = glyphRows_[off + c]; rows; rows &= rows - 1) {
+            const int r = std::countr_zero(rows);
+            frame_.at(x + c, t + r) = gradientRows[t + r];
+        }
     }
 }
 

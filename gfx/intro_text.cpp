@@ -1,6 +1,7 @@
 #include "gfx/gfx.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace quarnex {
 
@@ -28,20 +29,21 @@ void IntroScreen::drawBigGlyph(int off, int x, int y)
     // Columns 1..798 only, so the shadow and highlight stay inside the frame.
     const int firstColumn = std::max(0, 1 - x);
     const int endColumn = std::min(kBigGlyphSize, kFrameWidth - 1 - x);
-    for (int r = 0; r < kBigGlyphSize; ++r)
-        for (int c = firstColumn; c < endColumn; ++c)
-            if (isGlyphPixel(r, off + c))
-                frame_.at(x + c + 1, y + r + 1) = 0x444444;
-    for (int r = 0; r < kBigGlyphSize; ++r)
-        for (int c = firstColumn; c < endColumn; ++c)
-            if (isGlyphPixel(r, off + c))
-                frame_.at(x + c - 1, y + r - 1) = 0xFFFFFF;
-    for (int r = 0; r < kBigGlyphSize; ++r) {
-        const uint32_t face = rainbowRows[y + r];
-        for (int c = firstColumn; c < endColumn; ++c)
-            if (isGlyphPixel(r, off + c))
-                frame_.at(x + c, y + r) = face;
-    }
+    for (int c = firstColumn; c < endColumn; ++c)
+        for (uint32_t rows = glyphRows_[off + c]; rows; rows &= rows - 1) {
+            const int r = std::countr_zero(rows);
+            frame_.at(x + c + 1, y + r + 1) = 0x444444;
+        }
+    for (int c = firstColumn; c < endColumn; ++c)
+        for (uint32_t rows = glyphRows_[off + c]; rows; rows &= rows - 1) {
+            const int r = std::countr_zero(rows);
+            frame_.at(x + c - 1, y + r - 1) = 0xFFFFFF;
+        }
+    for (int c = firstColumn; c < endColumn; ++c)
+        for (uint32_t rows = glyphRows_[off + c]; rows; rows &= rows - 1) {
+            const int r = std::countr_zero(rows);
+            frame_.at(x + c, y + r) = rainbowRows[y + r];
+        }
 }
 
 }  // namespace quarnex

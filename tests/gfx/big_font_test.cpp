@@ -38,13 +38,13 @@ TEST(BigFontTest, LoadCopiesPixelsAndPacksPaletteRedFirst)
     auto intro = std::make_unique<IntroScreen>(frame, random);
 
     EXPECT_EQ(intro->loadBigFont(font.image()), 1);
-    EXPECT_EQ(intro->bigFontPalette[9], 0x010203u);
-    EXPECT_EQ(intro->bigFontPalette[255], 0xFFFFFFu);
-    EXPECT_EQ(intro->bigFontPalette[7], 0u);
-    EXPECT_EQ(intro->bigFont[0], 9u);
-    EXPECT_EQ(intro->bigFont[kBigFontWidth * kBigFontHeight - 1], 200u);
+    EXPECT_EQ(intro->bigFontPalette()[9], 0x010203u);
+    EXPECT_EQ(intro->bigFontPalette()[255], 0xFFFFFFu);
+    EXPECT_EQ(intro->bigFontPalette()[7], 0u);
+    EXPECT_EQ(intro->bigFont()[0], 9u);
+    EXPECT_EQ(intro->bigFont()[kBigFontWidth * kBigFontHeight - 1], 200u);
     for (int i = 1; i < kBigFontWidth * kBigFontHeight - 1; ++i)
-        ASSERT_EQ(intro->bigFont[i], font.pixels[i]) << "pixel " << i;
+        ASSERT_EQ(intro->bigFont()[i], font.pixels[i]) << "pixel " << i;
 }
 
 TEST(BigFontTest, ImageOfAnotherSizeIsRefusedAndLeavesTheFontBlank)
@@ -69,8 +69,8 @@ TEST(BigFontTest, ImageOfAnotherSizeIsRefusedAndLeavesTheFontBlank)
         const ImageAsset image{c.width, c.height, c.pixels ? font.pixels.data() : nullptr,
                                c.palette ? font.palette.data() : nullptr};
         EXPECT_EQ(intro->loadBigFont(image), 0) << c.width << " x " << c.height;
-        EXPECT_EQ(intro->bigFontPalette[255], 0u);
-        EXPECT_EQ(intro->bigFont[(2 + 4) * kBigFontWidth + 1056 + 6], 0u);
+        EXPECT_EQ(intro->bigFontPalette()[255], 0u);
+        EXPECT_EQ(intro->bigFont()[(2 + 4) * kBigFontWidth + 1056 + 6], 0u);
     }
 }
 

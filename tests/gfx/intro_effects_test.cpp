@@ -56,7 +56,7 @@ TEST_F(IntroEffectsTest, NoiseFadesFillBandsOfRandomColoursForHalfASecond)
         else
             fade.noiseFadeCoarse(display, clock);
 
-        EXPECT_EQ(display.presentedHashes.size(), 500u) << "one frame per 1 ms sleep until 0.5 s have passed";
+        EXPECT_EQ(display.presented, 500) << "one frame per 1 ms sleep until 0.5 s have passed";
         EXPECT_GE(clock.timerSeconds(), 7.5);
         // The generator starts 41, 18467, 6334: rnd * 255 to the nearest gives (0, 144, 49).
         EXPECT_EQ(display.first->at(0, 0), 0x009031u);
@@ -73,7 +73,7 @@ TEST_F(IntroEffectsTest, NoiseFadesFillBandsOfRandomColoursForHalfASecond)
             }
             EXPECT_GT(bands, kFrameHeight / c.bandHeight - 4) << "neighbouring bands differ";
         }
-        EXPECT_NE(display.presentedHashes.front(), display.presentedHashes.back());
+        EXPECT_NE(display.first->pixels, display.last->pixels);
     }
 }
 

@@ -17,20 +17,25 @@ namespace {
 TEST(IntroRunTest, GoldenFrames)
 {
     testing::IntroRun run;
+    uint64_t firstFadePicture = 0;
+    run.display.onPresent = [&](const FrameBuffer& shown) {
+        if (run.display.presented == 2)
+            firstFadePicture = testing::hashFrame(shown);
+    };
     run.open();
-    const size_t openingFrames = run.display.presentedHashes.size();
-    EXPECT_EQ(openingFrames, 1u + 3 * 29) << "a cleared frame, then 29 pictures per fade";
-    EXPECT_EQ(run.display.presentedHashes[1], 0x3a1432759d5e3da5ull) << "first picture of the opening fade";
+    EXPECT_EQ(run.display.presented, 1 + 3 * 29) << "a cleared frame, then 29 pictures per fade";
+    EXPECT_EQ(firstFadePicture, 0x3a1432759d5e3da5ull) << "first picture of the opening fade";
 
     run.runFrame();
-    EXPECT_EQ(run.display.presentedHashes.back(), 0xa6d421f38ada5f97ull) << "first intro frame, over the last fade picture";
+    EXPECT_EQ(testing::hashFrame(*run.display.last), 0xa6d421f38ada5f97ull)
+        << "first intro frame, over the last fade picture";
     EXPECT_EQ(run.intro->scrollerX, 0) << "the first frame moves nothing";
 
     const double start = run.scrollerPauseUntil;
     while (run.clock.timerSeconds() - start < 10)
         run.runFrame();
-    EXPECT_EQ(run.display.presentedHashes.back(), 0xb27f3364c3c9e25full) << "frame 10 s into the intro";
-    EXPECT_EQ(run.intro->scrollerPos, 53);
+    EXPECT_EQ(testing::hashFrame(*run.display.last), 0xb27f3364c3c9e25full) << "frame 10 s into the intro";
+    EXPECT_EQ(run.intro->scrollerPos, 53) << "standing at the pause marker before \"THE MAGAZINE\"";
 }
 
 // Writes a PNG of an 800 x 600 frame.

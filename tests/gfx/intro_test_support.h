@@ -11,7 +11,6 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace quarnex::testing {
 
@@ -31,8 +30,8 @@ inline uint64_t hashFrame(const FrameBuffer& frame)
     return hashPixels(frame.data());
 }
 
-// Keeps the hash of every presented frame and copies of the first and the last one; each
-// present advances the clock like a display refreshing at a fixed rate.
+// Counts the presented frames and keeps copies of the first and the last one; each present
+// advances the clock like a display refreshing at a fixed rate.
 class RecordingDisplay final : public DisplayWindow {
 public:
     RecordingDisplay(VirtualClock& clock, double secondsPerPresent)
@@ -45,10 +44,9 @@ public:
     int openDisplay(std::string_view, int, int) override { return 1; }
     int presentFrame(const uint32_t* pixels) override
     {
-        if (presentedHashes.empty())
+        if (presented++ == 0)
             std::memcpy(first->pixels.data(), pixels, sizeof(first->pixels));
         std::memcpy(last->pixels.data(), pixels, sizeof(last->pixels));
-        presentedHashes.push_back(hashPixels(pixels));
         if (onPresent)
             onPresent(*last);
         clock_.advance(secondsPerPresent_);
@@ -61,7 +59,7 @@ public:
     int mouseRight() const override { return 0; }
     int wheelCount() const override { return 0; }
 
-    std::vector<uint64_t> presentedHashes;
+    int presented = 0;
     std::unique_ptr<FrameBuffer> first = std::make_unique<FrameBuffer>();
     std::unique_ptr<FrameBuffer> last = std::make_unique<FrameBuffer>();
     std::function<void(const FrameBuffer&)> onPresent;

@@ -24,13 +24,13 @@ protected:
     template <typename Lit>
     void useFont(Lit lit)
     {
-        intro->bigFontPalette.fill(0);
-        intro->bigFontPalette[255] = 0xFFFFFF;
-        intro->bigFont.fill(0);
+        testing::SyntheticBigFont font;
+        font.palette[3 * 255] = font.palette[3 * 255 + 1] = font.palette[3 * 255 + 2] = 255;
         for (int code = 33; code <= 90; ++code)
             for (int r = 0; r < kBigGlyphSize; ++r)
                 for (int c = 0; c < kBigGlyphSize; ++c)
-                    intro->bigFont[r * kBigFontWidth + (code - 32) * kBigGlyphSize + c] = lit(r, c) ? 255 : 7;
+                    font.pixels[r * kBigFontWidth + (code - 32) * kBigGlyphSize + c] = lit(r, c) ? 255 : 7;
+        ASSERT_EQ(intro->loadBigFont(font.image()), 1);
     }
 
     void useSyntheticFont() { intro->loadBigFont(testing::makeSyntheticBigFont().image()); }
@@ -181,7 +181,7 @@ TEST_F(IntroTextTest, PauseMarkerStopsTheWindowForFourSecondsAndIsNeverVisible)
     double pauseUntil = 0;
     double blankPauseUntil = 0;
     double pausedAt = -1;
-    uint64_t pausedHash = 0;
+    auto pausedFrame = std::make_unique<FrameBuffer>();
     int pausedFrames = 0;
     for (int n = 0; n < 400; ++n) {
         const double now = n / 64.0;
@@ -189,19 +189,19 @@ TEST_F(IntroTextTest, PauseMarkerStopsTheWindowForFourSecondsAndIsNeverVisible)
         intro->updateScroller(text, 4, now, pauseUntil);
         if (pausedAt < 0 && intro->scrollerPos == 5) {
             pausedAt = now;
-            pausedHash = testing::hashFrame(*frame);
+            *pausedFrame = *frame;
             EXPECT_DOUBLE_EQ(pauseUntil, now + 4);
         } else if (pausedAt >= 0 && now <= pausedAt + 4) {
             ++pausedFrames;
             ASSERT_EQ(intro->scrollerPos, 5) << "at " << now;
-            ASSERT_EQ(testing::hashFrame(*frame), pausedHash) << "the window stands still at " << now;
+            ASSERT_TRUE(frame->pixels == pausedFrame->pixels) << "the window stands still at " << now;
         }
         // The same run over blanks, kept in step, looks identical: the marker is a blank.
         blankIntro.scrollerPos = intro->scrollerPos;
         blankIntro.scrollerX = intro->scrollerX;
         clearFrame(*blankFrame);
         blankIntro.updateScroller(blanks, 0, now, blankPauseUntil);
-        ASSERT_EQ(testing::hashFrame(*frame), testing::hashFrame(*blankFrame)) << "at " << now;
+        ASSERT_TRUE(frame->pixels == blankFrame->pixels) << "at " << now;
     }
     EXPECT_EQ(pausedFrames, 256) << "four seconds of 1/64 s frames";
     EXPECT_GT(intro->scrollerPos, 5) << "and then it moves on";
