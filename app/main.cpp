@@ -11,12 +11,15 @@ int main(int, char**)
     SystemClock clock;
     KeyStates keys;
     std::unique_ptr<DisplayWindow> display = createSdlDisplay(keys);
-    SdlQueuedWaveOut sidDevice;
+    std::unique_ptr<QueuedWaveOut> sidDevice = makeSdlQueuedWaveOut();
     SdlLoopingWaveOut xmDevice;
-    SidPlayer sid(sidDevice, showSdlErrorBox);
+    SidPlayer sid(*sidDevice, sdlErrorBox);
     XmPlayer xm(xmDevice);
-    Magazine magazine({clock, keys, *display, sid, xm}, shippedIssue());
-    const int status = magazine.run();
+    int status = 0;
+    {
+        Magazine magazine({clock, keys, *display, sid, xm}, shippedIssue());
+        status = magazine.run();
+    }
     SDL_Quit();
     return status;
 }

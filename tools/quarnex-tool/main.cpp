@@ -11,27 +11,16 @@ int renderSid(Arguments args);
 int renderXm(Arguments args);
 int runValidate(Arguments args);
 int runArticle(Arguments args);
+int runPage(Arguments args);
 
 namespace {
 
 const Command kCommands[] = {
+    {"page", "ARTICLE [--top N] [--skin 1|2] [--issue shipped|test] -o out.png", runPage},
+    {"article", "ARTICLE [--issue DIR]", runArticle},
+    {"validate", "[ISSUE_DIR]", runValidate},
     {"render-sid", "FILE.sid [--song N] [--seconds S] -o OUT.wav  (songs count from 1)", renderSid},
     {"render-xm", "FILE.xm [--seconds S] [--rows] -o OUT.wav", renderXm},
-
-// Add a command: declare its function here and list it in kCommands.
-#ifdef QUARNEX_TOOL_PAGE
-int runPage(Arguments args);
-#endif
-
-namespace {
-
-const Command kCommands[] = {
-#ifdef QUARNEX_TOOL_PAGE
-    {"page", "ARTICLE [--top N] [--skin 1|2] [--issue shipped|test] -o out.png", runPage},
-#endif
-    {"", "", nullptr},
-    {"validate", "[ISSUE_DIR]", runValidate},
-    {"article", "ARTICLE [--issue DIR]", runArticle},
 };
 
 int printUsage()
@@ -39,7 +28,7 @@ int printUsage()
     std::fprintf(stderr, "usage: quarnex-tool COMMAND [ARGS]\ncommands:\n");
     for (const Command& command : kCommands)
         std::fprintf(stderr, "  %.*s %.*s\n", int(command.name.size()), command.name.data(),
-                         int(command.usage.size()), command.usage.data());
+                     int(command.usage.size()), command.usage.data());
     return 2;
 }
 
