@@ -98,7 +98,7 @@ bool chooseVideoDriver()
 }
 
 // Shows the Yes/No question; Yes means full screen. A question that cannot be shown
-// counts as No: a window is the choice that always works.
+// counts as No, said in one line: a window is the choice that always works.
 bool askForFullScreen(const std::string& title, const std::string& question)
 {
     std::string text = question;
@@ -117,7 +117,11 @@ bool askForFullScreen(const std::string& title, const std::string& question)
     box.numbuttons = 2;
     box.buttons = buttons;
     int answer = 0;
-    return SDL_ShowMessageBox(&box, &answer) == 0 && answer == 1;
+    if (SDL_ShowMessageBox(&box, &answer) != 0) {
+        std::fprintf(stderr, "cannot ask for full screen, opening a window: %s\n", SDL_GetError());
+        return false;
+    }
+    return answer == 1;
 }
 
 int SdlDisplay::failOpen(const char* step)
