@@ -17,12 +17,8 @@ uint64_t hashFrame(const uint32_t* pixels, int width, int height)
 {
     uint64_t hash = 0xCBF29CE484222325ull;
     const size_t count = width > 0 && height > 0 ? static_cast<size_t>(width) * static_cast<size_t>(height) : 0;
-    for (size_t i = 0; i < count; ++i) {
-        const uint32_t p = pixels[i];
-        hash = (hash ^ ((p >> 16) & 0xFF)) * 0x100000001B3ull;
-        hash = (hash ^ ((p >> 8) & 0xFF)) * 0x100000001B3ull;
-        hash = (hash ^ (p & 0xFF)) * 0x100000001B3ull;
-    }
+    for (size_t i = 0; i < count; ++i)
+        hash = (hash ^ (pixels[i] & 0xFFFFFF)) * 0x100000001B3ull;
     return hash;
 }
 

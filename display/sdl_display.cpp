@@ -55,6 +55,7 @@ public:
     void closeDisplay() override;
 
 private:
+    bool createTexture();
     int failOpen(const char* step);
     void handleEvent(const SDL_Event& event);
 
@@ -98,7 +99,7 @@ bool chooseVideoDriver()
 }
 
 // Shows the Yes/No question; Yes means full screen. A question that cannot be shown
-// counts as No: a window is the choice that always works.
+// counts as No, said in one line: a window is the choice that always works.
 bool askForFullScreen(const std::string& title, const std::string& question)
 {
     std::string text = question;
@@ -117,7 +118,42 @@ bool askForFullScreen(const std::string& title, const std::string& question)
     box.numbuttons = 2;
     box.buttons = buttons;
     int answer = 0;
-    return SDL_ShowMessageBox(&box, &answer) == 0 && answer == 1;
+    if (SDL_ShowMessageBox(&box, &answer) != 0) {
+        std::fprintf(stderr, "cannot ask for full screen, opening a window: %s\n", SDL_GetError());
+        return false;
+    }
+    return answer == 1;
+}
+
+bool SdlDisplay::createTexture()
+{
+    // The renderer's own formats first, so the copy to the screen needs no further
+    // conversion; every renderer takes XRGB8888.
+    Uint32 format = SDL_PIXELFORMAT_RGB888;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+            if (converterOf(info.texture_formats[i]) != nullptr) {
+                format = info.texture_formats[i];
+                break;
+            }
+        }
+    }
+    converter_ = nullptr;
+    texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width(), height());
+    if (texture_ == nullptr)
+        return false;
+    Uint32 textureFormat = 0;
+    if (SDL_QueryTexture(texture_, &textureFormat, nullptr, nullptr, nullptr) == 0)
+        converter_ = converterOf(textureFormat);
+    if (converter_ == nullptr) {
+        SDL_SetError("no row converter for %s", SDL_GetPixelFormatName(textureFormat));
+        SDL_DestroyTexture(texture_);
+        texture_ = nullptr;
+        return false;
+    }
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    return true;
 }
 
 int SdlDisplay::failOpen(const char* step)
@@ -133,7 +169,6 @@ int SdlDisplay::openDisplay(std::string_view title, int width, int height)
     if (!setFrameSize(width, height))
         return 0;
     const std::string titleText(title);
-    fullScreen_ = askFlag() ? askForFullScreen(titleText, question()) : !windowedFlag();
 
     // Interrupt signals keep ending the program; as a close request they would be swallowed.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -148,6 +183,7 @@ int SdlDisplay::openDisplay(std::string_view title, int width, int height)
         SDL_SetError("only the '%s' video driver, which shows nothing, is available", SDL_GetCurrentVideoDriver());
         return failOpen("no display");
     }
+    fullScreen_ = askFlag() ? askForFullScreen(titleText, question()) : !windowedFlag();
 
     Uint32 windowFlags = 0;
     int windowWidth = width;
@@ -179,30 +215,8 @@ int SdlDisplay::openDisplay(std::string_view title, int width, int height)
     if (SDL_RenderSetLogicalSize(renderer_, width, height) != 0)
         return failOpen("cannot scale the frame to the window");
 
-    // The renderer's own formats first, so the copy to the screen needs no further
-    // conversion; every renderer takes XRGB8888.
-    Uint32 format = SDL_PIXELFORMAT_RGB888;
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
-        for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
-            if (converterOf(info.texture_formats[i]) != nullptr) {
-                format = info.texture_formats[i];
-                break;
-            }
-        }
-    }
-    texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (texture_ == nullptr)
+    if (!createTexture())
         return failOpen("cannot create the frame texture");
-    Uint32 textureFormat = 0;
-    if (SDL_QueryTexture(texture_, &textureFormat, nullptr, nullptr, nullptr) != 0)
-        return failOpen("cannot read the frame texture's format");
-    converter_ = converterOf(textureFormat);
-    if (converter_ == nullptr) {
-        SDL_SetError("no row converter for %s", SDL_GetPixelFormatName(textureFormat));
-        return failOpen("unsupported pixel format");
-    }
-    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
 
     SDL_ShowCursor(SDL_DISABLE);
     SDL_DisableScreenSaver();
@@ -216,6 +230,11 @@ void SdlDisplay::handleEvent(const SDL_Event& event)
     switch (event.type) {
     case SDL_QUIT:
         windowProcedure(WindowMessage::close());
+        break;
+    case SDL_RENDER_DEVICE_RESET:
+        if (texture_ != nullptr)
+            SDL_DestroyTexture(texture_);
+        texture_ = nullptr;
         break;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
@@ -270,13 +289,16 @@ void SdlDisplay::handleEvent(const SDL_Event& event)
 
 int SdlDisplay::presentFrame(const uint32_t* pixels)
 {
-    if (texture_ == nullptr)
+    if (renderer_ == nullptr)
         return 0;
     SDL_Event event;
-    while (texture_ != nullptr && SDL_PollEvent(&event))
+    while (renderer_ != nullptr && SDL_PollEvent(&event))
         handleEvent(event);
 
     if (active()) {
+        // A texture lost with the graphics device is made again, like a lost surface.
+        if (texture_ == nullptr && !createTexture())
+            return 0;
         void* destination = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(texture_, nullptr, &destination, &pitch) != 0)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -39,11 +40,12 @@ std::vector<unsigned char> readPngRgb(const std::string& path, int& width, int& 
     return rgb;
 }
 
-uint64_t fnv1a(const std::vector<unsigned char>& bytes)
+// The frame hash from the RGB rows of a PNG.
+uint64_t hashOfRgb(const std::vector<unsigned char>& rgb)
 {
     uint64_t hash = 0xCBF29CE484222325ull;
-    for (const unsigned char byte : bytes)
-        hash = (hash ^ byte) * 0x100000001B3ull;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+        hash = (hash ^ (uint64_t(rgb[i]) << 16 | uint64_t(rgb[i + 1]) << 8 | rgb[i + 2])) * 0x100000001B3ull;
     return hash;
 }
 
@@ -68,12 +70,12 @@ TEST(FrameOutputTest, PngHoldsTheFrameAndTheHashIsThatOfItsRows)
         ASSERT_EQ(rgb[3 * i + 1], (pixels[i] >> 8) & 0xFF) << i;
         ASSERT_EQ(rgb[3 * i + 2], pixels[i] & 0xFF) << i;
     }
-    EXPECT_EQ(hashFrame(pixels.data(), width, height), fnv1a(rgb));
+    EXPECT_EQ(hashFrame(pixels.data(), width, height), hashOfRgb(rgb));
 
     // Bits 24-31 carry no meaning: not in the hash.
     for (uint32_t& p : pixels)
         p &= 0xFFFFFF;
-    EXPECT_EQ(hashFrame(pixels.data(), width, height), fnv1a(rgb));
+    EXPECT_EQ(hashFrame(pixels.data(), width, height), hashOfRgb(rgb));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 

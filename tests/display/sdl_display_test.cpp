@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -57,6 +58,23 @@ TEST(SdlDisplayTest, OpensPresentsAndClosesOnTheDummyDriver)
         display->closeDisplay();
         EXPECT_EQ(display->presentFrame(frame.data()), 0);
     }
+}
+
+TEST(SdlDisplayTest, QuestionThatCannotBeShownOpensAWindow)
+{
+    Environment environment;
+    environment.set("SDL_VIDEODRIVER", "dummy");
+    environment.set("DISPLAY", nullptr);
+    environment.set("WAYLAND_DISPLAY", nullptr);
+    KeyStates keys;
+    const std::unique_ptr<DisplayWindow> display = createSdlDisplay(keys);
+    display->setDisplayOptions(1, "", 0, 0);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(display->openDisplay("QUARNEX TEST", 800, 600), 1);
+    const std::string message = testing::internal::GetCapturedStderr();
+    // A helper program that SDL tries for the box may add its own complaint.
+    EXPECT_NE(message.find("cannot ask for full screen, opening a window: "), std::string::npos) << message;
+    display->closeDisplay();
 }
 
 TEST(SdlDisplayTest, MissingDisplayFailsWithOneLine)
