@@ -19,6 +19,8 @@ void fillContent(ContentStore& content, const IssueBundle& issue)
             entry.font = line.font;
             entry.marker = std::string_view(&line.marker, 1);
         }
+        for (int row = rows; row < kArticleRows; ++row)
+            content.articles.at(row, article) = {};
     }
 
     for (int i = 1; i <= kTickerTexts; ++i)

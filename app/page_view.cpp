@@ -79,6 +79,9 @@ void PageView::loadArticle(int n)
         const ArticleStore::Entry& entry = content_.articles.at(row, n);
         if (entry.text.substr(0, 5) == "<END>") {
             reader_.lineCount = row;
+            // The END row keeps the previous article's cells, which are never drawn; its rule
+            // would be, under a short page, so it goes.
+            markers_[row] = {};
             continue;
         }
         uint8_t* chars = &chars_[cell(row, 0)];

@@ -32,6 +32,20 @@ TEST(FillContentTest, ArticlesRowByRowUpToTheirEndLine)
     EXPECT_TRUE(articles.at(0, 7).colour.empty()) << "an article the issue lacks stays empty";
 }
 
+TEST(FillContentTest, AFillLeavesEveryRowAfterTheEndLineEmpty)
+{
+    testing::IssueFixture issue;
+    issue.setNumberedArticle(2, 50);
+    auto content = std::make_unique<ContentStore>();
+    fillContent(*content, issue.bundle);
+    issue.setNumberedArticle(2, 10);
+    fillContent(*content, issue.bundle);
+    EXPECT_EQ(content->articles.at(10, 2).text, "<END>");
+    EXPECT_TRUE(content->articles.at(11, 2).text.empty());
+    EXPECT_TRUE(content->articles.at(50, 2).text.empty());
+    EXPECT_TRUE(content->articles.at(49, 2).marker.empty());
+}
+
 TEST(FillContentTest, AnArticleLongerThanTheTableKeepsRowsUpTo5000)
 {
     testing::IssueFixture issue;

@@ -67,19 +67,29 @@ TEST_F(PageDrawTest, OpaqueInnerLinesTransparentEdgesAndRuledLines)
 
 TEST_F(PageDrawTest, LinesAtOrBeyondTheCountDrawNoTextButKeepTheirRules)
 {
-    page.issue.setArticle(1, {{""}, {"A", std::string(80, '1'), std::string(80, '1'), '1'}, {"B"}}, false);
-    page.issue.setArticle(2, {{""}});
+    page.issue.setArticle(1, {{""}, {"<END>"}, {"A", std::string(80, '1'), std::string(80, '1'), '1'}}, false);
     page.load(1);
-    page.view.loadArticle(2);  // row 1 is article 2's END row and keeps article 1's line
+    ASSERT_EQ(page.reader.lineCount, 1);
     page.reader.scrollOffset = 5;
     page.view.drawPage(0);
     EXPECT_EQ(changedBox(*page.frame), Box{}) << "no text at or after lineCount";
 
     page.view.drawLineRules(0);
-    const int ruleCentre = 175 + 5 + 12 + 6;
+    const int ruleCentre = 175 + 5 + 2 * 12 + 6;
     EXPECT_EQ(page.frame->at(20, ruleCentre), 0xFFFFFFu);
     EXPECT_EQ(page.frame->at(769, ruleCentre - 1), 0x888888u);
     EXPECT_EQ(changedBox(*page.frame), (Box{20, ruleCentre - 1, 769, ruleCentre + 1}));
+}
+
+TEST_F(PageDrawTest, AShortPageShowsNoRuleOfThePreviousArticle)
+{
+    page.issue.setNumberedArticle(1, 40, '2');
+    page.issue.setNumberedArticle(2, 10, '0');
+    page.load(1);
+    page.view.loadArticle(2);
+    page.reader.scrollOffset = 5;
+    page.view.drawLineRules(0);
+    EXPECT_EQ(changedBox(*page.frame), Box{}) << "row 10, the END row, once held a red rule";
 }
 
 TEST_F(PageDrawTest, RulesOnlyWhereTheirCentreIsInsideTheBand)

@@ -86,8 +86,8 @@ TEST(LoadArticleTest, RowsAfterTheEndAreEmptyAndTheEndRowKeepsTheOldArticle)
     page.view.loadArticle(2);
 
     EXPECT_EQ(page.reader.lineCount, 1);
-    EXPECT_EQ(page.view.viewChar(1, 1), 'f') << "the END row is not rewritten";
-    EXPECT_EQ(page.view.viewMarker(1), "8");
+    EXPECT_EQ(page.view.viewChar(1, 1), 'f') << "the END row's cells are not rewritten";
+    EXPECT_EQ(page.view.viewMarker(1), "") << "but its rule, which would show, is gone";
     EXPECT_EQ(page.view.viewChar(2, 1), kNoCharacter);
     EXPECT_EQ(page.view.viewColour(2, 1), 1);
     EXPECT_EQ(page.view.viewFont(2, 1), 0);
