@@ -2,6 +2,7 @@
 // headless audio devices, and the small test issue.
 #pragma once
 
+#include "app/content_store.h"
 #include "app/magazine.h"
 #include "display/display.h"
 #include "platform/platform.h"
@@ -10,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,25 +36,43 @@ inline std::vector<InputEvent> parseScript(const std::string& text)
 class MagazineRig {
 public:
     // The script should end the run; two Escape presses far behind it make sure it does.
-    explicit MagazineRig(const std::string& script)
+    explicit MagazineRig(const std::string& script, DisplayWindow* displayOverride = nullptr)
         : display(clock, keys, parseScript(script + "\n100000 key-down escape\n100001 key-up escape\n"
                                                     "100002 key-down escape\n100003 key-up escape\n")),
           sidDevice(makeHeadlessQueuedWaveOut(clock)),
           xmDevice(clock),
           sid(*sidDevice, [this](std::string_view text) { errors.emplace_back(text); }),
-          xm(xmDevice)
+          xm(xmDevice),
+          magazine(std::make_unique<Magazine>(
+              MagazineServices{clock, keys, displayOverride ? *displayOverride : display, sid, xm}, testIssue()))
     {
     }
 
-    int run(DisplayWindow* displayOverride = nullptr)
+    int run() { return magazine->run(); }
+
+    // Calls observe(frame) once for every presented frame, right after it was presented,
+    // with the magazine's state as it stood then.
+    void observeFrames(std::function<void(int frame)> observe)
     {
-        Magazine magazine({clock, keys, displayOverride ? *displayOverride : display, sid, xm}, testIssue());
-        const int status = magazine.run();
-        reader = magazine.readerState();
-        driver = magazine.driverState();
-        for (int i = 0; i <= kMenuSlots; ++i)
-            menuSelected.push_back(magazine.content().menuSelected[i]);
-        return status;
+        clock.addListener([this, observe, seen = -1](double) mutable {
+            const int frame = display.frameCount() - 1;
+            if (frame != seen) {
+                seen = frame;
+                observe(frame);
+            }
+        });
+    }
+
+    const ReaderState& reader() const { return magazine->readerState(); }
+    const DriverState& driver() const { return magazine->driverState(); }
+    // The one marked menu entry, 0 when none, -1 when several.
+    int selectedEntry() const
+    {
+        int found = 0;
+        for (int e = 1; e <= kMenuSlots; ++e)
+            if (magazine->content().menuSelected[e])
+                found = found ? -1 : e;
+        return found;
     }
 
     VirtualClock clock;
@@ -62,10 +83,7 @@ public:
     std::vector<std::string> errors;
     SidPlayer sid;
     XmPlayer xm;
-
-    ReaderState reader;
-    DriverState driver;
-    std::vector<int> menuSelected;
+    std::unique_ptr<Magazine> magazine;
 };
 
 }  // namespace quarnex

@@ -21,9 +21,9 @@ TEST(MagazineRunTest, EscapeLeavesIntroThenEscapeEndsReaderWithStatusZero)
     // The second press ended the reader: the run lasted until it and not much longer.
     EXPECT_GT(rig.display.frameCount(), 600);
     EXPECT_LT(rig.display.frameCount(), 610);
-    EXPECT_GT(rig.driver.readerPhase, 0.0);
-    EXPECT_GT(rig.driver.introPhase, 0.0);
-    EXPECT_EQ(rig.reader.tickerIndex, 1);
+    EXPECT_GT(rig.driver().readerPhase, 0.0);
+    EXPECT_GT(rig.driver().introPhase, 0.0);
+    EXPECT_EQ(rig.reader().tickerIndex, 1);
     EXPECT_TRUE(rig.errors.empty());
 }
 
@@ -41,7 +41,7 @@ TEST(MagazineRunTest, LeftButtonEndsIntroWithoutRelease)
     MagazineRig rig("150 left-down\n"
                     "600 key-down escape\n601 key-up escape\n");
     EXPECT_EQ(rig.run(), 0);
-    EXPECT_GT(rig.driver.readerPhase, 0.0);
+    EXPECT_GT(rig.driver().readerPhase, 0.0);
     EXPECT_GT(rig.display.frameCount(), 600);
     EXPECT_LT(rig.display.frameCount(), 610);
 }
@@ -57,11 +57,12 @@ TEST(MagazineRunTest, CloseRequestsDoNothing)
 
 TEST(MagazineRunTest, ScreenStaysBlackWhileEscapeIsHeldFromBeforeStart)
 {
-    MagazineRig rig("0 key-down escape\n30 key-up escape\n"
+    MagazineRig rig("30 key-up escape\n"
                     "200 key-down escape\n201 key-up escape\n"
                     "600 key-down escape\n601 key-up escape\n");
     for (int frame : {0, 15, 29})
         rig.display.requestFrame(frame);
+    rig.keys.keyDown(kKeyEscape);  // pressed before the program started
     EXPECT_EQ(rig.run(), 0);
     for (int frame : {0, 15, 29})
         EXPECT_TRUE(isBlack(rig.display.frame(frame))) << frame;
@@ -76,9 +77,11 @@ TEST(MagazineRunTest, DisplayThatCannotOpenEndsWithMinusOne)
         using HeadlessDisplay::HeadlessDisplay;
         int openDisplay(std::string_view, int, int) override { return 0; }
     };
-    MagazineRig rig("");
-    ClosedDisplay display(rig.clock, rig.keys);
-    EXPECT_EQ(rig.run(&display), -1);
+    VirtualClock clock;
+    KeyStates keys;
+    ClosedDisplay display(clock, keys);
+    MagazineRig rig("", &display);
+    EXPECT_EQ(rig.run(), -1);
     EXPECT_EQ(display.frameCount(), 0);
 }
 
@@ -96,7 +99,7 @@ TEST(MagazineRunTest, SameScriptGivesSameFramesBitForBit)
     ASSERT_EQ(first.display.frameCount(), second.display.frameCount());
     for (int frame = 0; frame < first.display.frameCount(); ++frame)
         ASSERT_EQ(first.display.frameHash(frame), second.display.frameHash(frame)) << "frame " << frame;
-    EXPECT_EQ(first.reader.skin, 2);
+    EXPECT_EQ(first.reader().skin, 2);
 }
 
 }  // namespace
