@@ -167,6 +167,11 @@ void Magazine::changeToReader()
     intro_->noiseFadeFine(display, clock);
     intro_->noiseFadeFine(display, clock);
     clock.sleepMs(10);
+    enterReader();
+}
+
+void Magazine::enterReader()
+{
     music_->playXmTune(kFirstModule);
     clearFrame(*frame_);
     composeSkinBackgrounds(*skins_, 0, 0, kFrameWidth - 1, kFrameHeight - 1, 0, 0);
@@ -181,19 +186,24 @@ void Magazine::runReader()
         page_->scrollByWheel();
         panel_->updateButtons();
         panel_->handleMenuClick();
-        drawReaderScene();
-        if (reader_.lineCount > 32) {
-            page_->drawScrollBar();
-            page_->dragScrollBar();
-        } else {
-            reader_.scrollOffset = 5;
-        }
-        panel_->drawPointer(reader_.pointerX, reader_.pointerY);
+        drawReaderFrame();
         presentFrame();
         page_->pollInput();
         clock.sleepMs(1);
         driver_.readerPhase += (clock.timerSeconds() - driver_.readerFrameStart) * 250;
     }
+}
+
+void Magazine::drawReaderFrame()
+{
+    drawReaderScene();
+    if (reader_.lineCount > 32) {
+        page_->drawScrollBar();
+        page_->dragScrollBar();
+    } else {
+        reader_.scrollOffset = 5;
+    }
+    panel_->drawPointer(reader_.pointerX, reader_.pointerY);
 }
 
 void Magazine::drawReaderScene()

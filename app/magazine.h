@@ -75,8 +75,14 @@ public:
     // when the display cannot be opened).
     int run();
 
+    // Builds every table from the issue; the first step of run().
+    void startUp();
+    // What the reader needs once the intro has gone: module 1 playing, both skin backgrounds.
+    void enterReader();
     // The reader frame's drawing up to the ticker; the page wipes call it too.
     void drawReaderScene();
+    // A whole reader frame: the scene, the scroll bar with its drag, and the pointer.
+    void drawReaderFrame();
 
     const DriverState& driverState() const { return driver_; }
     const ReaderState& readerState() const { return reader_; }
@@ -89,7 +95,6 @@ public:
 private:
     class Actions;
 
-    void startUp();
     bool openDisplay();
     void waitForRelease();
     void startIntro();
