@@ -211,11 +211,41 @@ public:
     virtual int close() = 0;
 };
 
-// The SDL audio device; notices come from a notifier thread of ours.
-std::unique_ptr<QueuedWaveOut> makeSdlQueuedWaveOut();
+// The SDL audio device (SDL's audio subsystem is started by open and stopped by close);
+// notices come from a notifier thread of ours, never from inside SDL's audio callback.
+class SdlQueuedWaveOut final : public QueuedWaveOut {
+public:
+    SdlQueuedWaveOut();
+    ~SdlQueuedWaveOut() override;
+    int open(DoneNotice notice) override;
+    int pause() override;
+    int restart() override;
+    int write(WaveHeader& header) override;
+    int reset() override;
+    int close() override;
+
+private:
+    class Device;
+    std::unique_ptr<Device> device_;
+};
+
 // A device that plays as the virtual clock advances: notices of played buffers run on the
 // advancing thread inside VirtualClock::advance, those of reset and close on their caller.
-std::unique_ptr<QueuedWaveOut> makeHeadlessQueuedWaveOut(VirtualClock& clock);
+class HeadlessQueuedWaveOut final : public QueuedWaveOut {
+public:
+    explicit HeadlessQueuedWaveOut(VirtualClock& clock);
+    ~HeadlessQueuedWaveOut() override;
+    int open(DoneNotice notice) override;
+    int pause() override;
+    int restart() override;
+    int write(WaveHeader& header) override;
+    int reset() override;
+    int close() override;
+
+private:
+    class Device;
+    std::unique_ptr<Device> device_;
+};
 
 // ---- error box -----------------------------------------------------------------
 
@@ -224,8 +254,8 @@ std::unique_ptr<QueuedWaveOut> makeHeadlessQueuedWaveOut(VirtualClock& clock);
 using ErrorBox = std::function<void(std::string_view text)>;
 
 // A task-modal message box with the caption "Error".
-void sdlErrorBox(std::string_view text);
+void showSdlErrorBox(std::string_view text);
 // One line on stderr.
-void stderrErrorBox(std::string_view text);
+void showStderrErrorBox(std::string_view text);
 
 }  // namespace quarnex

@@ -15,7 +15,7 @@ std::string_view waveErrorText(int code)
     }
 }
 
-void stderrErrorBox(std::string_view text)
+void showStderrErrorBox(std::string_view text)
 {
     std::fprintf(stderr, "Error: %.*s\n", int(text.size()), text.data());
 }

@@ -7,14 +7,13 @@
 #include <cmath>
 
 namespace quarnex {
-namespace {
 
-class HeadlessQueuedWaveOut final : public QueuedWaveOut {
+class HeadlessQueuedWaveOut::Device {
 public:
-    explicit HeadlessQueuedWaveOut(VirtualClock& clock) : clock_(clock) {}
-    ~HeadlessQueuedWaveOut() override { close(); }
+    explicit Device(VirtualClock& clock) : clock_(clock) {}
+    ~Device() { close(); }
 
-    int open(DoneNotice notice) override
+    int open(DoneNotice notice)
     {
         if (open_)
             return kWaveFailed;
@@ -27,7 +26,7 @@ public:
         return kWaveOk;
     }
 
-    int pause() override
+    int pause()
     {
         if (!open_)
             return kWaveInvalidHandle;
@@ -35,7 +34,7 @@ public:
         return kWaveOk;
     }
 
-    int restart() override
+    int restart()
     {
         if (!open_)
             return kWaveInvalidHandle;
@@ -43,7 +42,7 @@ public:
         return kWaveOk;
     }
 
-    int write(WaveHeader& header) override
+    int write(WaveHeader& header)
     {
         if (!open_)
             return kWaveInvalidHandle;
@@ -53,7 +52,7 @@ public:
         return kWaveOk;
     }
 
-    int reset() override
+    int reset()
     {
         if (!open_)
             return kWaveInvalidHandle;
@@ -61,7 +60,7 @@ public:
         return kWaveOk;
     }
 
-    int close() override
+    int close()
     {
         if (!open_)
             return kWaveInvalidHandle;
@@ -115,11 +114,17 @@ private:
     bool paused_ = false;
 };
 
-}  // namespace
-
-std::unique_ptr<QueuedWaveOut> makeHeadlessQueuedWaveOut(VirtualClock& clock)
+HeadlessQueuedWaveOut::HeadlessQueuedWaveOut(VirtualClock& clock)
+    : device_(std::make_unique<Device>(clock))
 {
-    return std::make_unique<HeadlessQueuedWaveOut>(clock);
 }
+
+HeadlessQueuedWaveOut::~HeadlessQueuedWaveOut() = default;
+int HeadlessQueuedWaveOut::open(DoneNotice notice) { return device_->open(std::move(notice)); }
+int HeadlessQueuedWaveOut::pause() { return device_->pause(); }
+int HeadlessQueuedWaveOut::restart() { return device_->restart(); }
+int HeadlessQueuedWaveOut::write(WaveHeader& header) { return device_->write(header); }
+int HeadlessQueuedWaveOut::reset() { return device_->reset(); }
+int HeadlessQueuedWaveOut::close() { return device_->close(); }
 
 }  // namespace quarnex

@@ -13,13 +13,12 @@
 #include <thread>
 
 namespace quarnex {
-namespace {
 
-class SdlQueuedWaveOut final : public QueuedWaveOut {
+class SdlQueuedWaveOut::Device {
 public:
-    ~SdlQueuedWaveOut() override { close(); }
+    ~Device() { close(); }
 
-    int open(DoneNotice notice) override
+    int open(DoneNotice notice)
     {
         if (device_ != 0)
             return kWaveFailed;
@@ -30,7 +29,7 @@ public:
         want.format = AUDIO_S16SYS;
         want.channels = 1;
         want.samples = 1024;
-        want.callback = &SdlQueuedWaveOut::audioCallback;
+        want.callback = &Device::audioCallback;
         want.userdata = this;
         SDL_AudioSpec have{};
         notice_ = std::move(notice);
@@ -47,7 +46,7 @@ public:
         return kWaveOk;
     }
 
-    int pause() override
+    int pause()
     {
         if (device_ == 0)
             return kWaveInvalidHandle;
@@ -55,7 +54,7 @@ public:
         return kWaveOk;
     }
 
-    int restart() override
+    int restart()
     {
         if (device_ == 0)
             return kWaveInvalidHandle;
@@ -63,7 +62,7 @@ public:
         return kWaveOk;
     }
 
-    int write(WaveHeader& header) override
+    int write(WaveHeader& header)
     {
         std::lock_guard lock(mutex_);
         if (device_ == 0 || stopping_)
@@ -74,7 +73,7 @@ public:
         return kWaveOk;
     }
 
-    int reset() override
+    int reset()
     {
         if (device_ == 0)
             return kWaveInvalidHandle;
@@ -82,7 +81,7 @@ public:
         return kWaveOk;
     }
 
-    int close() override
+    int close()
     {
         if (device_ == 0)
             return kWaveInvalidHandle;
@@ -99,7 +98,7 @@ public:
 private:
     static void SDLCALL audioCallback(void* self, Uint8* stream, int bytes)
     {
-        static_cast<SdlQueuedWaveOut*>(self)->play(reinterpret_cast<int16_t*>(stream),
+        static_cast<Device*>(self)->play(reinterpret_cast<int16_t*>(stream),
                                                    size_t(bytes) / sizeof(int16_t));
     }
 
@@ -163,18 +162,21 @@ private:
     bool stopping_ = false;
 };
 
-}  // namespace
+SdlQueuedWaveOut::SdlQueuedWaveOut() : device_(std::make_unique<Device>()) {}
 
-std::unique_ptr<QueuedWaveOut> makeSdlQueuedWaveOut()
-{
-    return std::make_unique<SdlQueuedWaveOut>();
-}
+SdlQueuedWaveOut::~SdlQueuedWaveOut() = default;
+int SdlQueuedWaveOut::open(DoneNotice notice) { return device_->open(std::move(notice)); }
+int SdlQueuedWaveOut::pause() { return device_->pause(); }
+int SdlQueuedWaveOut::restart() { return device_->restart(); }
+int SdlQueuedWaveOut::write(WaveHeader& header) { return device_->write(header); }
+int SdlQueuedWaveOut::reset() { return device_->reset(); }
+int SdlQueuedWaveOut::close() { return device_->close(); }
 
-void sdlErrorBox(std::string_view text)
+void showSdlErrorBox(std::string_view text)
 {
     const std::string message(text);
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", message.c_str(), nullptr) != 0)
-        stderrErrorBox(text);
+        showStderrErrorBox(text);
 }
 
 }  // namespace quarnex

@@ -170,7 +170,7 @@ TEST(SidPlayer, HeadlessDeviceFollowsTheVirtualClock)
 {
     const Bytes image = readTune(2);
     VirtualClock clock;
-    auto device = makeHeadlessQueuedWaveOut(clock);
+    HeadlessQueuedWaveOut device(clock);
     ErrorLog errors;
     int refills = 0;
     class CountingWaveOut final : public QueuedWaveOut {
@@ -190,7 +190,7 @@ TEST(SidPlayer, HeadlessDeviceFollowsTheVirtualClock)
     private:
         QueuedWaveOut& inner_;
         int& writes_;
-    } counting(*device, refills);
+    } counting(device, refills);
     SidPlayer player(counting, errors.box());
     player.sidPlay(image.data(), image.size(), 0);
     clock.advance(1.0);

@@ -133,9 +133,9 @@ TEST(SidStreamStress, PlayStopCyclesOnTheHeadlessDevice)
 {
     const Bytes image = readTune(4);
     VirtualClock clock;
-    auto device = makeHeadlessQueuedWaveOut(clock);
+    HeadlessQueuedWaveOut device(clock);
     std::atomic<int> errors{0};
-    SidPlayer player(*device, [&](std::string_view) { ++errors; });
+    SidPlayer player(device, [&](std::string_view) { ++errors; });
     for (int cycle = 0; cycle < 300; ++cycle) {
         player.sidPlay(image.data(), image.size(), cycle % 20);
         player.sidResume();
@@ -149,9 +149,9 @@ TEST(SidStreamStress, PlayStopCyclesOnSdlDummyAudio)
 {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const Bytes image = readTune(8);
-    auto device = makeSdlQueuedWaveOut();
+    SdlQueuedWaveOut device;
     std::atomic<int> errors{0};
-    SidPlayer player(*device, [&](std::string_view) { ++errors; });
+    SidPlayer player(device, [&](std::string_view) { ++errors; });
     // Opening and closing an SDL device takes tens of milliseconds, so fewer cycles here.
     for (int cycle = 0; cycle < 30; ++cycle) {
         player.sidPlay(image.data(), image.size(), 0);
