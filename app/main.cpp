@@ -11,9 +11,9 @@ int main(int, char**)
     SystemClock clock;
     KeyStates keys;
     std::unique_ptr<DisplayWindow> display = createSdlDisplay(keys);
-    std::unique_ptr<QueuedWaveOut> sidDevice = makeSdlQueuedWaveOut();
+    SdlQueuedWaveOut sidDevice;
     SdlLoopingWaveOut xmDevice;
-    SidPlayer sid(*sidDevice, sdlErrorBox);
+    SidPlayer sid(sidDevice, showSdlErrorBox);
     XmPlayer xm(xmDevice);
     int status = 0;
     {

@@ -25,15 +25,24 @@ void VirtualClock::sleepMs(int milliseconds)
 void VirtualClock::advance(double seconds)
 {
     now_ += seconds;
-    // Copy: a listener may remove itself (a device closing on this thread).
-    auto listeners = listeners_;
-    for (auto& [handle, listener] : listeners)
-        listener(now_);
+    // A listener may add or remove listeners (a device opening or closing on this thread):
+    // walk by handle, hold the one being called, and leave those added now for the next advance.
+    const int newest = nextHandle_ - 1;
+    int last = 0;
+    for (;;) {
+        const auto next = std::find_if(listeners_.begin(), listeners_.end(),
+                                       [last](const auto& entry) { return entry.first > last; });
+        if (next == listeners_.end() || next->first > newest)
+            break;
+        last = next->first;
+        const std::shared_ptr<Listener> listener = next->second;
+        (*listener)(now_);
+    }
 }
 
 int VirtualClock::addListener(Listener listener)
 {
-    listeners_.emplace_back(nextHandle_, std::move(listener));
+    listeners_.emplace_back(nextHandle_, std::make_shared<Listener>(std::move(listener)));
     return nextHandle_++;
 }
 

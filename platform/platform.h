@@ -46,7 +46,7 @@ public:
 private:
     double now_ = 0.0;
     int nextHandle_ = 1;
-    std::vector<std::pair<int, Listener>> listeners_;
+    std::vector<std::pair<int, std::shared_ptr<Listener>>> listeners_;
 };
 
 // ---- random --------------------------------------------------------------------

@@ -16,9 +16,9 @@ struct Reader {
     VirtualClock clock;
     KeyStates keys;
     HeadlessDisplay display{clock, keys};
-    std::unique_ptr<QueuedWaveOut> sidDevice = makeHeadlessQueuedWaveOut(clock);
+    HeadlessQueuedWaveOut sidDevice{clock};
     HeadlessLoopingWaveOut xmDevice{clock};
-    SidPlayer sid{*sidDevice, stderrErrorBox};
+    SidPlayer sid{sidDevice, showStderrErrorBox};
     XmPlayer xm{xmDevice};
     Magazine magazine{{clock, keys, display, sid, xm}, shippedIssue()};
 

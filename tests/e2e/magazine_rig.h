@@ -39,9 +39,9 @@ public:
     explicit MagazineRig(const std::string& script, DisplayWindow* displayOverride = nullptr)
         : display(clock, keys, parseScript(script + "\n100000 key-down escape\n100001 key-up escape\n"
                                                     "100002 key-down escape\n100003 key-up escape\n")),
-          sidDevice(makeHeadlessQueuedWaveOut(clock)),
+          sidDevice(clock),
           xmDevice(clock),
-          sid(*sidDevice, [this](std::string_view text) { errors.emplace_back(text); }),
+          sid(sidDevice, [this](std::string_view text) { errors.emplace_back(text); }),
           xm(xmDevice),
           magazine(std::make_unique<Magazine>(
               MagazineServices{clock, keys, displayOverride ? *displayOverride : display, sid, xm}, testIssue()))
@@ -78,7 +78,7 @@ public:
     VirtualClock clock;
     KeyStates keys;
     HeadlessDisplay display;
-    std::unique_ptr<QueuedWaveOut> sidDevice;
+    HeadlessQueuedWaveOut sidDevice;
     HeadlessLoopingWaveOut xmDevice;
     std::vector<std::string> errors;
     SidPlayer sid;

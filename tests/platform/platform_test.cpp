@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace quarnex {
 namespace {
 
@@ -94,6 +97,22 @@ TEST(VirtualClockTest, MovesOnlyBySleepsAndAdvancesAndNotifiesListeners)
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_DOUBLE_EQ(seen[0], 0.25);
     EXPECT_DOUBLE_EQ(seen[1], 0.75);
+}
+
+TEST(VirtualClockTest, ListenersMayRemoveThemselvesAndAddOthersWhileCalled)
+{
+    VirtualClock clock;
+    std::vector<std::string> calls;
+    int self = 0;
+    self = clock.addListener([&](double) {
+        calls.push_back("self");
+        clock.removeListener(self);
+        clock.addListener([&](double) { calls.push_back("added"); });
+    });
+    clock.addListener([&](double) { calls.push_back("other"); });
+    clock.advance(1);
+    clock.advance(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"self", "other", "other", "added"}));
 }
 
 }  // namespace
