@@ -83,7 +83,8 @@ void XmPlayer::State::renderBlock()
         mixVoices(replay.voices, out + 2 * done, n);
         done += n;
         left -= n;
-        module.elapsedMilliseconds += int32_t(float(n) * kInverseRate * 1000.0f);
+        // The single-precision inverse rate makes 882 frames count 19 ms and 884 count 20.
+        module.elapsedMilliseconds += int32_t(n * double(kInverseRate) * 1000.0);
     }
     records[b].store(packRecord(module.orderPosition, module.row, module.elapsedMilliseconds),
                      std::memory_order_release);
