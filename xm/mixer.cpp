@@ -8,7 +8,6 @@ namespace {
 
 constexpr float kInverseRampLength = 1.0f / kXmRampFrames;
 constexpr float kInverse255 = 1.0f / 255.0f;
-constexpr int64_t kOne = int64_t(1) << 32;
 
 // Positions in 32.32 fixed point, signed so that a backward step past sample 0 stays ordered.
 int64_t fixedPosition(const XmVoice& v)
