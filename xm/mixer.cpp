@@ -91,6 +91,11 @@ void mixSegment(XmVoice& v, float* out, int frames, int64_t& pos, int64_t step, 
         }
         return;
     }
+    if (v.firstTarget == 0 && v.secondTarget == 0) {
+        // A faded-out voice adds only zeros; it just moves on.
+        pos += signedStep * frames;
+        return;
+    }
     const float a = v.firstTarget * kInverse255;
     const float b = v.secondTarget * kInverse255;
     int k = 0;
