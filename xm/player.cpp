@@ -52,6 +52,7 @@ struct XmPlayer::State {
     void stopPlayback();
 
     LoopingWaveOut& device;
+    MemoryImage recordedImage{};
     XmByteSource byteSource{};
     XmModule* loadedModule = nullptr;
     XmModule* activeModule = nullptr;  // the module the block renderer plays
@@ -142,7 +143,8 @@ int XmPlayer::xmLoad(const uint8_t* image, size_t size)
     xmUnload();
     if (!image || size > size_t(INT32_MAX))
         return 0;
-    setByteSource(state_->byteSource, memoryImageSource(image, int32_t(size)));
+    state_->recordedImage = MemoryImage{image, int32_t(size), 0};
+    setByteSource(state_->byteSource, memoryImageSource(state_->recordedImage));
     state_->loadedModule = createModule(state_->byteSource);
     return state_->loadedModule ? 1 : 0;
 }

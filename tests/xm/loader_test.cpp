@@ -16,7 +16,8 @@ using ModulePtr = std::unique_ptr<XmModule, void (*)(XmModule*)>;
 
 ModulePtr load(const std::vector<uint8_t>& image)
 {
-    return ModulePtr(createModule(memoryImageSource(image.data(), int32_t(image.size()))), freeModule);
+    const MemoryImage recorded{image.data(), int32_t(image.size()), 0};
+    return ModulePtr(createModule(memoryImageSource(recorded)), freeModule);
 }
 
 TEST(XmLoader, HeaderSize56PutsFirstPatternAt116AndStillReadsOrdersFrom80)

@@ -54,7 +54,8 @@ TEST(XmModules, PlayableAudibleAndInTheNoteBarRange)
         ASSERT_EQ(player.xmLoad(image.data(), image.size()), 1) << n;
         EXPECT_EQ(player.xmChannels(), 4);
 
-        XmModule* module = createModule(memoryImageSource(image.data(), int32_t(image.size())));
+        const MemoryImage recorded{image.data(), int32_t(image.size()), 0};
+        XmModule* module = createModule(memoryImageSource(recorded));
         ASSERT_TRUE(module);
         int barNotes = 0;
         for (int p = 0; p < module->patternSlots; ++p)
