@@ -164,11 +164,12 @@ bool readPatterns(XmModule& module, Stream& in, int storedPatterns)
     return true;
 }
 
+// Envelope values run 0..64; larger ones would overflow the 16.16 interpolation.
 void readEnvelope(Stream& in, XmEnvelopePoint* points)
 {
     for (int p = 0; p < kXmEnvelopePointsRead; ++p) {
         points[p].x = in.u16();
-        points[p].y = in.u16();
+        points[p].y = std::min<uint16_t>(in.u16(), 64);
     }
 }
 
