@@ -12,7 +12,7 @@ XmSample emptySample{};
 
 namespace {
 
-void* memoryOpen(void* context)
+void* memoryOpen(const void* context)
 {
     auto* image = new (std::nothrow) MemoryImage(*static_cast<const MemoryImage*>(context));
     if (image)
@@ -164,11 +164,12 @@ bool readPatterns(XmModule& module, Stream& in, int storedPatterns)
     return true;
 }
 
+// Envelope values run 0..64; larger ones would overflow the 16.16 interpolation.
 void readEnvelope(Stream& in, XmEnvelopePoint* points)
 {
     for (int p = 0; p < kXmEnvelopePointsRead; ++p) {
         points[p].x = in.u16();
-        points[p].y = in.u16();
+        points[p].y = std::min<uint16_t>(in.u16(), 64);
     }
 }
 
@@ -370,11 +371,10 @@ bool loadModule(XmModule& module, Stream& in, void (*tickHandler)(XmModule&, XmR
 
 void playerTick(XmModule& module, XmReplay& replay);
 
-XmByteSource memoryImageSource(const uint8_t* image, int32_t size)
+XmByteSource memoryImageSource(const MemoryImage& image)
 {
-    static thread_local MemoryImage recorded;
-    recorded = MemoryImage{image, std::max(0, size), 0};
-    return XmByteSource{memoryOpen, memoryClose, memoryRead, memorySeek, memoryTell, &recorded};
+    return XmByteSource{memoryOpen, memoryClose, memoryRead, memorySeek, memoryTell,
+                        &image};
 }
 
 void setByteSource(XmByteSource& installed, const XmByteSource& source)

@@ -7,12 +7,12 @@ namespace quarnex {
 
 // The five operations the loader reads through; MemoryImage is the one implementation.
 struct XmByteSource {
-    void* (*open)(void* context);
+    void* (*open)(const void* context);
     void (*close)(void* handle);
     int32_t (*read)(void* destination, int32_t count, void* handle);
     void (*seek)(void* handle, int32_t offset, int origin);
     int32_t (*tell)(void* handle);
-    void* context;
+    const void* context;
 };
 
 // An image in memory: open allocates a cursor over base[0..size).
@@ -22,7 +22,8 @@ struct MemoryImage {
     int32_t position;
 };
 
-XmByteSource memoryImageSource(const uint8_t* image, int32_t size);
+// The five MemoryImage operations over the recorded image, which must outlive the load.
+XmByteSource memoryImageSource(const MemoryImage& image);
 
 // Installs all five operations when none is null, else clears them all.
 void setByteSource(XmByteSource& installed, const XmByteSource& source);

@@ -8,7 +8,6 @@ namespace {
 
 constexpr float kInverseRampLength = 1.0f / kXmRampFrames;
 constexpr float kInverse255 = 1.0f / 255.0f;
-constexpr int64_t kOne = int64_t(1) << 32;
 
 // Positions in 32.32 fixed point, signed so that a backward step past sample 0 stays ordered.
 int64_t fixedPosition(const XmVoice& v)
@@ -90,6 +89,11 @@ void mixSegment(XmVoice& v, float* out, int frames, int64_t& pos, int64_t step, 
             v.firstCurrent = v.firstTarget * 256;
             v.secondCurrent = v.secondTarget * 256;
         }
+        return;
+    }
+    if (v.firstTarget == 0 && v.secondTarget == 0) {
+        // A faded-out voice adds only zeros; it just moves on.
+        pos += signedStep * frames;
         return;
     }
     const float a = v.firstTarget * kInverse255;

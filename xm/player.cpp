@@ -52,6 +52,7 @@ struct XmPlayer::State {
     void stopPlayback();
 
     LoopingWaveOut& device;
+    MemoryImage recordedImage{};
     XmByteSource byteSource{};
     XmModule* loadedModule = nullptr;
     XmModule* activeModule = nullptr;  // the module the block renderer plays
@@ -83,7 +84,8 @@ void XmPlayer::State::renderBlock()
         mixVoices(replay.voices, out + 2 * done, n);
         done += n;
         left -= n;
-        module.elapsedMilliseconds += int32_t(float(n) * kInverseRate * 1000.0f);
+        // The single-precision inverse rate makes 882 frames count 19 ms and 884 count 20.
+        module.elapsedMilliseconds += int32_t(n * double(kInverseRate) * 1000.0);
     }
     records[b].store(packRecord(module.orderPosition, module.row, module.elapsedMilliseconds),
                      std::memory_order_release);
@@ -141,7 +143,8 @@ int XmPlayer::xmLoad(const uint8_t* image, size_t size)
     xmUnload();
     if (!image || size > size_t(INT32_MAX))
         return 0;
-    setByteSource(state_->byteSource, memoryImageSource(image, int32_t(size)));
+    state_->recordedImage = MemoryImage{image, int32_t(size), 0};
+    setByteSource(state_->byteSource, memoryImageSource(state_->recordedImage));
     state_->loadedModule = createModule(state_->byteSource);
     return state_->loadedModule ? 1 : 0;
 }

@@ -16,7 +16,8 @@ using ModulePtr = std::unique_ptr<XmModule, void (*)(XmModule*)>;
 
 ModulePtr load(const std::vector<uint8_t>& image)
 {
-    return ModulePtr(createModule(memoryImageSource(image.data(), int32_t(image.size()))), freeModule);
+    const MemoryImage recorded{image.data(), int32_t(image.size()), 0};
+    return ModulePtr(createModule(memoryImageSource(recorded)), freeModule);
 }
 
 TEST(XmLoader, HeaderSize56PutsFirstPatternAt116AndStillReadsOrdersFrom80)
@@ -259,6 +260,23 @@ TEST(XmLoader, SampleDataCutOffByTheEndOfTheImageShortensTheSample)
     EXPECT_EQ(d.loopStart, 30u);
     EXPECT_EQ(d.loopLength, 10u);
     EXPECT_EQ(d.data[40], d.data[30]);
+}
+
+TEST(XmLoader, EnvelopesAreKeptInsideTheirTables)
+{
+    XmImage x;
+    x.header(1, 0, 1, 0, 1, 0, 6, 125, {0});
+    test::TestEnvelope envelope;
+    for (uint16_t p = 0; p < 12; ++p)
+        envelope.points.push_back({uint16_t(p * 4), 1000});
+    envelope.type = 1;
+    x.instrument({test::squareSample()}, envelope);
+    x.bytes[x.bytes.size() - 32 - 40 - 263 + 225] = 200;  // number of volume points
+    const ModulePtr m = load(x.bytes);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->instruments[0].volumePoints, 12);
+    EXPECT_EQ(m->instruments[0].volumeEnvelope[3].y, 64);
+    EXPECT_EQ(m->instruments[0].volumeType, 1);
 }
 
 TEST(XmLoader, SongLengthAndRestartAreKeptInsideTheOrderTable)

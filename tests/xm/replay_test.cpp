@@ -17,7 +17,9 @@ using Position = std::pair<int, int>;  // order position, row
 class Engine {
 public:
     explicit Engine(const std::vector<uint8_t>& image)
-        : image_(image), module_(createModule(memoryImageSource(image_.data(), int32_t(image_.size()))))
+        : image_(image),
+          recorded_{image_.data(), int32_t(image_.size()), 0},
+          module_(createModule(memoryImageSource(recorded_)))
     {
         if (module_)
             resetPlayback(*module_, replay_);
@@ -53,6 +55,7 @@ public:
 
 private:
     std::vector<uint8_t> image_;
+    MemoryImage recorded_;
     XmModule* module_;
     XmReplay replay_{};
 };

@@ -14,7 +14,7 @@ namespace quarnex::tool {
 namespace {
 
 constexpr long kMaxModuleBytes = 64L << 20;
-constexpr double kMaxSeconds = 24.0 * 3600.0;
+constexpr double kMaxSeconds = 6.0 * 3600.0;  // keeps the WAV under its 4 GB size limit
 
 int fail(const char* format, const std::string& detail)
 {
@@ -95,7 +95,7 @@ int renderXm(Arguments args)
             }
             const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
             if (ec != std::errc() || end != value.data() + value.size() || !(seconds > 0.0) || seconds > kMaxSeconds)
-                return fail("--seconds needs a number of seconds above 0 and at most 86400, not '%s'",
+                return fail("--seconds needs a number of seconds above 0 and at most 21600, not '%s'",
                             std::string(value));
         } else if (!a.empty() && a[0] == '-') {
             return fail("unknown or incomplete option '%s'", std::string(a));
