@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <unistd.h>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -196,6 +198,28 @@ TEST_F(IssueCopy, ArticleErrorsNameTheArticleFile)
     const std::vector<std::string> found = load();
     const std::string expected = (dir_ / "articles/short.txt").string() + ":3:3: '{' is not closed on this line";
     EXPECT_NE(std::find(found.begin(), found.end(), expected), found.end());
+}
+
+TEST_F(IssueCopy, SkinWithALightPageAreaIsReported)
+{
+    std::ifstream in(dir_ / "skins/grunge.png", std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    PaletteImage skin;
+    std::string error;
+    ASSERT_TRUE(decodePalettePng(bytes, skin, error));
+    skin.pixels[300 * 800 + 400] = 200;
+    skin.pixels[100 * 800 + 200] = 200;
+    const std::vector<uint8_t> png = encodePalettePng(skin);
+    std::ofstream(dir_ / "skins/grunge.png", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    Diagnostics diagnostics;
+    loadIssue(dir_, diagnostics);
+    EXPECT_FALSE(diagnostics.hasErrors());
+    const std::vector<std::string> found = messages(diagnostics);
+    for (const char* region : {"page area (19..770, 192..570)", "menu panel (144..651, 39..147)"}) {
+        const std::string expected = at("skin.1", 10) + "warning: skins/grunge.png: 1 pixels of the " + region + " are not (0, 0, 0)";
+        EXPECT_NE(std::find(found.begin(), found.end(), expected), found.end()) << expected;
+    }
 }
 
 TEST_F(IssueCopy, ImagesMustBePalettePngsOfTheirSize)

@@ -129,9 +129,13 @@ TEST(Markup, ErrorsNameFileLineAndColumn)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
         Diagnostics diagnostics;
-        parseArticle(c.source, "a.txt", diagnostics);
+        const Article article = parseArticle(c.source, "a.txt", diagnostics);
         EXPECT_TRUE(diagnostics.hasErrors());
         ASSERT_EQ(messages(diagnostics), std::vector<std::string>{c.message});
+        for (const ArticleRow& row : article.rows) {
+            EXPECT_EQ(row.colour.size(), 80u);
+            EXPECT_EQ(row.font.size(), 80u);
+        }
     }
 }
 

@@ -86,6 +86,39 @@ public:
         }
     }
 
+    // The reader draws the page and the menus on these regions and expects them in the skin's
+    // darkest colour; another colour there shows as boxes behind the text.
+    void checkSkinLayout(int skin)
+    {
+        struct Region {
+            const char* name;
+            int x0, y0, x1, y1;
+        };
+        static const Region kRegions[3][2] = {
+            {},
+            {{"page area", 19, 192, 770, 570}, {"menu panel", 144, 39, 651, 147}},
+            {{"page area", 21, 193, 771, 571}, {"menu panel", 144, 36, 652, 148}},
+        };
+        static const uint8_t kFill[3][3] = {{}, {0, 0, 0}, {4, 2, 4}};
+        const PaletteImage& image = issue.skins[skin];
+        if (image.width != 800 || image.height != 600)
+            return;
+        for (const Region& r : kRegions[skin]) {
+            int differing = 0;
+            for (int y = r.y0; y <= r.y1; ++y)
+                for (int x = r.x0; x <= r.x1; ++x) {
+                    const uint8_t* c = &image.palette[3 * size_t(image.pixels[size_t(y) * 800 + x])];
+                    differing += c[0] != kFill[skin][0] || c[1] != kFill[skin][1] || c[2] != kFill[skin][2];
+                }
+            if (differing)
+                warning(manifest.skin[skin],
+                        manifest.skin[skin].value + ": " + std::to_string(differing) + " pixels of the " + r.name + " (" +
+                            std::to_string(r.x0) + ".." + std::to_string(r.x1) + ", " + std::to_string(r.y0) + ".." +
+                            std::to_string(r.y1) + ") are not (" + std::to_string(kFill[skin][0]) + ", " +
+                            std::to_string(kFill[skin][1]) + ", " + std::to_string(kFill[skin][2]) + ")");
+        }
+    }
+
     void loadBinary(const Entry& entry, const std::string& key, std::string_view magic, std::string_view alternative,
                     size_t minimum, std::string_view kind, BinaryFile& file)
     {
@@ -218,6 +251,8 @@ public:
     {
         loadImage(manifest.skin[1], "skin.1", 800, 600, issue.skins[1]);
         loadImage(manifest.skin[2], "skin.2", 800, 600, issue.skins[2]);
+        checkSkinLayout(1);
+        checkSkinLayout(2);
         loadImage(manifest.glyphSheet, "font.glyphs", 2048, 28, issue.glyphSheet);
         loadImage(manifest.bigFont, "font.big", 1888, 32, issue.bigFont);
         for (int i = 1; i <= kTuneCount; ++i)

@@ -143,7 +143,8 @@ public:
                 if (colon == std::string_view::npos || line_[colon] != ':') {
                     error(column, "'{' needs a style list and ':' before its text, as in {red:text}; "
                                   "write '\\{' for a brace");
-                    return;
+                    spans.clear();
+                    break;
                 }
                 spans.push_back({style, column});
                 applyStyles(i + 1, colon, column + 1, style, nullptr);
