@@ -1,12 +1,13 @@
-// The two reader skins, "Grunge" and "Carbon". Both follow the reader's layout: page area and menu panel filled with the skin's darkest
-// colour, a scroll-bar track right of the page, and the ten buttons with their labels at the
-// rectangles where the reader hit-tests them.
+// The two reader skins, "Grunge" and "Carbon". Both follow the reader's layout: page area and
+// menu panel filled with the skin's darkest colour, a scroll-bar track right of the page, and
+// the ten buttons with their labels at the rectangles where the reader hit-tests them.
 #include "tools/art/skins.h"
 
 #include "tools/art/glyph_art.h"
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string_view>
 
 namespace quarnex::art {
@@ -139,7 +140,7 @@ void paintBackground(Canvas& canvas, const SkinStyle& style)
                 const int cell = 6;
                 const bool across = ((x / cell) + (y / cell)) % 2 == 0;
                 const double phase = (across ? y % cell : x % cell) + 0.5;
-                const double fibre = std::sin(M_PI * phase / cell);
+                const double fibre = std::sin(std::numbers::pi * phase / cell);
                 const double light = 0.75 - 0.35 * y / kHeight;
                 t = (0.12 + 0.22 * fibre * light + 0.05 * unit(x, y, style.seed)) * (across ? 1.0 : 0.8);
             } else {
@@ -156,7 +157,7 @@ void paintBackground(Canvas& canvas, const SkinStyle& style)
     if (!style.carbon) {
         for (int s = 0; s < 70; ++s) {
             const double x0 = unit(s, 1, style.seed) * kWidth, y0 = unit(s, 2, style.seed) * kHeight;
-            const double angle = unit(s, 3, style.seed) * M_PI;
+            const double angle = unit(s, 3, style.seed) * std::numbers::pi;
             const int length = 20 + int(unit(s, 4, style.seed) * 90);
             const bool light = unit(s, 5, style.seed) > 0.4;
             for (int i = 0; i < length; ++i) {
