@@ -19,6 +19,8 @@ constexpr std::string_view kDisplayTitle = "CODED BY BRISKEL :-)";
 constexpr std::string_view kDisplayQuestion = "QUARNEX PREVIEW\rFULL SCREEN?";
 constexpr int kFirstArticle = 11;
 constexpr int kFirstModule = 1;
+constexpr int kRulesArticle = 12;
+constexpr int kHelpArticle = 10;
 
 }  // namespace
 
@@ -204,6 +206,16 @@ void Magazine::drawReaderFrame()
         reader_.scrollOffset = 5;
     }
     panel_->drawPointer(reader_.pointerX, reader_.pointerY);
+}
+
+void Magazine::showArticle(int n, int top, int skin)
+{
+    page_->loadArticle(n);
+    reader_.topLine = std::clamp(top, 0, std::max(0, reader_.lineCount - 33));
+    reader_.skin = skin;
+    panel_->clearSelection();
+    const bool inMenu = n != kRulesArticle && n != kHelpArticle;
+    content_->menuSelected[n] = inMenu ? 1 : 0;
 }
 
 void Magazine::drawReaderScene()

@@ -83,6 +83,9 @@ public:
     void drawReaderScene();
     // A whole reader frame: the scene, the scroll bar with its drag, and the pointer.
     void drawReaderFrame();
+    // Puts the reader on article n from line top in the given skin, as a reader who opened it
+    // there would see it; tools render pages this way.
+    void showArticle(int n, int top, int skin);
 
     const DriverState& driverState() const { return driver_; }
     const ReaderState& readerState() const { return reader_; }
