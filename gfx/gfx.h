@@ -1,10 +1,12 @@
-// Software graphics: the 800 x 600 frame, skin backgrounds and drawing primitives.
+// Software graphics: the 800 x 600 frame, skin backgrounds and drawing primitives, the intro
+// screen, and the bitmap text font.
 #pragma once
 
 #include "assets/bundle.h"
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -58,15 +60,6 @@ void drawRule(FrameBuffer& frame, int y, int x, int n, int style, double readerP
 void drawRampBand(FrameBuffer& frame, int step, int y);
 
 // ---- intro screen ---------------------------------------------------------------
-
-}  // namespace quarnex
-
-#include "assets/bundle.h"
-
-#include <span>
-#include <string_view>
-
-namespace quarnex {
 
 class Clock;
 class DisplayWindow;
@@ -158,7 +151,7 @@ private:
     Random& random_;
 };
 
-// ---- bitmap font, text and skin images ----
+// ---- bitmap font, text and skin images -----------------------------------------
 
 constexpr int kGlyphSheetWidth = 2048;
 constexpr int kGlyphSheetHeight = 28;
