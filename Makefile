@@ -2,9 +2,11 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_TARGETS := psid_fuzz xm_fuzz markup_fuzz png_fuzz
 CMAKE_GEN  := -G Ninja
 
-.PHONY: deps build run test test-main test-asan test-tsan bench assets clean
+.PHONY: deps build run test test-main test-asan test-tsan test-fuzz bench assets clean
 
 deps:
 	@if [ "$$(id -u)" -eq 0 ]; then scripts/install-deps; else sudo scripts/install-deps; fi
@@ -20,6 +22,7 @@ test: deps
 	$(MAKE) test-main
 	$(MAKE) test-asan
 	$(MAKE) test-tsan
+	$(MAKE) test-fuzz
 
 test-main: build
 	ctest --test-dir $(BUILD) --output-on-failure
@@ -34,6 +37,12 @@ test-tsan:
 	cmake --build $(TSAN_BUILD)
 	ctest --test-dir $(TSAN_BUILD) --output-on-failure -L threads
 
+# The fuzz targets build with clang and each runs briefly on fresh random input.
+test-fuzz:
+	CXX=clang++ CC=clang cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEX_FUZZ=ON -DQUARNEX_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) --target $(FUZZ_TARGETS)
+	for target in $(FUZZ_TARGETS); do $(FUZZ_BUILD)/fuzz/$$target -seed=1 -runs=2000 -max_total_time=20 || exit 1; done
+
 bench: deps build
 	scripts/run-benchmarks $(BUILD)
 
@@ -41,4 +50,4 @@ assets: build
 	cmake --build $(BUILD) --target regenerate-assets
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

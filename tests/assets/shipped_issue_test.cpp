@@ -22,8 +22,9 @@ TEST(ShippedIssue, TitlesAreTheMagazinesOwn)
         "> New ISO/DOX rules Status!", "> Article here",
     };
     for (int i = 1; i <= 20; ++i) {
-        if (titles[i])
+        if (titles[i]) {
             EXPECT_EQ(bundle.menuTitle[i], titles[i]);
+        }
     }
     EXPECT_TRUE(bundle.menuTitle[18].starts_with("> Interview with "));
     EXPECT_GT(bundle.menuTitle[18].size(), std::string_view("> Interview with ").size());

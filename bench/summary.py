@@ -1,0 +1,46 @@
+#!/usr/bin/env python3
+"""Prints the project's benchmark summary: figure, measured value, target, met or not.
+
+Reads bench/targets.tsv and the JSON results that run-benchmarks wrote into a folder."""
+import json
+import pathlib
+import sys
+
+
+def load(folder):
+    results = {}
+    for path in pathlib.Path(folder).glob("*.json"):
+        data = json.loads(path.read_text())
+        results[path.stem] = {b["name"]: b for b in data.get("benchmarks", [])}
+    return results
+
+
+def cpu_ms(entry):
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[entry.get("time_unit", "ns")]
+    return entry["cpu_time"] * scale
+
+
+def main():
+    targets, folder = sys.argv[1], sys.argv[2]
+    results = load(folder)
+    rows = []
+    for line in pathlib.Path(targets).read_text().splitlines():
+        if not line.strip() or line.startswith("#"):
+            continue
+        figure, binary, name, baseline, target, unit = line.split("\t")
+        bench = results.get(binary, {})
+        if name not in bench or (baseline != "-" and baseline not in bench):
+            rows.append((figure, "not run", target, unit, "-"))
+            continue
+        value = cpu_ms(bench[name]) if baseline == "-" else cpu_ms(bench[name]) / cpu_ms(bench[baseline])
+        met = "-" if target == "-" else ("met" if value <= float(target) else "NOT MET")
+        rows.append((figure, f"{value:.2f}", target, unit, met))
+    width = max(len(r[0]) for r in rows)
+    print(f"{'figure':<{width}}  {'measured':>9}  {'target':>6}  {'unit':<9}  result")
+    for figure, value, target, unit, met in rows:
+        print(f"{figure:<{width}}  {value:>9}  {target:>6}  {unit:<9}  {met}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
