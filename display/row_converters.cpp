@@ -1,10 +1,15 @@
-// The row converters. Blocks are worked with 64-bit integers holding two pixels each
-// (the channel formulas hold lane by lane because every mask keeps a lane's own bits);
-// the remainder of a row goes through the same formulas one pixel at a time.
+// The row converters. The 32- and 24-bit blocks are worked with 64-bit integers holding two
+// pixels each (the channel formulas hold lane by lane because every mask keeps a lane's own
+// bits), the 16-bit blocks with 128-bit vectors of four; the remainder of a row goes through
+// the same formulas one pixel at a time.
 #include "display/row_converters.h"
 
 #include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace quarnex {
 
@@ -33,53 +38,74 @@ constexpr uint64_t swapRedBlue(uint64_t q)
            ((q >> 16) & 0x000000FF000000FFull);
 }
 
-constexpr uint64_t to565(uint64_t q)
+// A 16-bit format as three shifted, masked fields of the 0x00RRGGBB pixel; a positive shift
+// goes right, a negative one left.
+struct Packing16 {
+    int shiftA;
+    uint32_t maskA;
+    int shiftB;
+    uint32_t maskB;
+    int shiftC;
+    uint32_t maskC;
+};
+
+constexpr Packing16 k565{8, 0xF800, 5, 0x07E0, 3, 0x001F};
+constexpr Packing16 k565Swapped{-8, 0xF800, 5, 0x07E0, 19, 0x001F};
+constexpr Packing16 k555{9, 0x7C00, 6, 0x03E0, 3, 0x001F};
+constexpr Packing16 k555Swapped{-7, 0x7C00, 6, 0x03E0, 19, 0x001F};
+
+constexpr uint32_t shifted(uint32_t pixel, int shift)
 {
-    return ((q >> 8) & 0x0000F8000000F800ull) | ((q >> 5) & 0x000007E0000007E0ull) |
-           ((q >> 3) & 0x0000001F0000001Full);
+    return shift >= 0 ? pixel >> shift : pixel << -shift;
 }
 
-constexpr uint64_t to565Swapped(uint64_t q)
+template <Packing16 kFormat>
+constexpr uint16_t pack16(uint32_t pixel)
 {
-    return ((q << 8) & 0x0000F8000000F800ull) | ((q >> 5) & 0x000007E0000007E0ull) |
-           ((q >> 19) & 0x0000001F0000001Full);
+    return static_cast<uint16_t>((shifted(pixel, kFormat.shiftA) & kFormat.maskA) |
+                                 (shifted(pixel, kFormat.shiftB) & kFormat.maskB) |
+                                 (shifted(pixel, kFormat.shiftC) & kFormat.maskC));
 }
 
-constexpr uint64_t to555(uint64_t q)
+#if defined(__SSE2__)
+template <int kShift>
+__m128i shiftedLanes(__m128i pixels)
 {
-    return ((q >> 9) & 0x00007C0000007C00ull) | ((q >> 6) & 0x000003E0000003E0ull) |
-           ((q >> 3) & 0x0000001F0000001Full);
+    if constexpr (kShift >= 0)
+        return _mm_srli_epi32(pixels, kShift);
+    else
+        return _mm_slli_epi32(pixels, -kShift);
 }
 
-constexpr uint64_t to555Swapped(uint64_t q)
+// Four pixels to four 16-bit results, each in the low half of its 32-bit lane, sign-extended
+// so that a signed pack keeps its bits.
+template <Packing16 kFormat>
+__m128i pack16Lanes(__m128i pixels)
 {
-    return ((q << 7) & 0x00007C0000007C00ull) | ((q >> 6) & 0x000003E0000003E0ull) |
-           ((q >> 19) & 0x0000001F0000001Full);
+    const __m128i a = _mm_and_si128(shiftedLanes<kFormat.shiftA>(pixels), _mm_set1_epi32(int(kFormat.maskA)));
+    const __m128i b = _mm_and_si128(shiftedLanes<kFormat.shiftB>(pixels), _mm_set1_epi32(int(kFormat.maskB)));
+    const __m128i c = _mm_and_si128(shiftedLanes<kFormat.shiftC>(pixels), _mm_set1_epi32(int(kFormat.maskC)));
+    const __m128i packed = _mm_or_si128(_mm_or_si128(a, b), c);
+    return _mm_srai_epi32(_mm_slli_epi32(packed, 16), 16);
 }
+#endif
 
-// Two 16-bit results in the low halves of the lanes, packed into 32 bits.
-constexpr uint32_t packLanes16(uint64_t r)
-{
-    return static_cast<uint32_t>((r & 0xFFFFu) | ((r >> 16) & 0xFFFF0000u));
-}
-
-// 16-bit output, four pixels per block step; blocksPerStep steps unrolled.
-template <uint64_t (*kTwoPixels)(uint64_t), int kBlocksPerStep>
+// 16-bit output: eight pixels per block step with 128-bit integer vectors where the machine
+// has them, the rest one pixel at a time with the same formula.
+template <Packing16 kFormat>
 void convertRow16(const uint32_t* source, void* destination, int count)
 {
     auto* out = static_cast<unsigned char*>(destination);
-    constexpr int kPixelsPerStep = 4 * kBlocksPerStep;
     int i = 0;
-    for (; i + kPixelsPerStep <= count; i += kPixelsPerStep) {
-        for (int b = 0; b < kBlocksPerStep; ++b) {
-            const int at = i + 4 * b;
-            const uint64_t low = packLanes16(kTwoPixels(load64(source + at)));
-            const uint64_t high = packLanes16(kTwoPixels(load64(source + at + 2)));
-            store(out + 2 * at, low | (high << 32));
-        }
+#if defined(__SSE2__)
+    for (; i + 8 <= count; i += 8) {
+        const __m128i low = pack16Lanes<kFormat>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i)));
+        const __m128i high = pack16Lanes<kFormat>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i + 4)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i), _mm_packs_epi32(low, high));
     }
+#endif
     for (; i < count; ++i)
-        store(out + 2 * i, static_cast<uint16_t>(kTwoPixels(source[i])));
+        store(out + 2 * i, pack16<kFormat>(source[i]));
 }
 
 // Three bytes per pixel, the pixel's low 24 bits in little-endian order; four pixels
@@ -142,22 +168,22 @@ void convertRowRgb24(const uint32_t* source, void* destination, int count)
 
 void convertRow565(const uint32_t* source, void* destination, int count)
 {
-    convertRow16<to565, 1>(source, destination, count);
+    convertRow16<k565>(source, destination, count);
 }
 
 void convertRow565Swapped(const uint32_t* source, void* destination, int count)
 {
-    convertRow16<to565Swapped, 1>(source, destination, count);
+    convertRow16<k565Swapped>(source, destination, count);
 }
 
 void convertRow555(const uint32_t* source, void* destination, int count)
 {
-    convertRow16<to555, 2>(source, destination, count);
+    convertRow16<k555>(source, destination, count);
 }
 
 void convertRow555Swapped(const uint32_t* source, void* destination, int count)
 {
-    convertRow16<to555Swapped, 2>(source, destination, count);
+    convertRow16<k555Swapped>(source, destination, count);
 }
 
 RowConverter findRowConverter(int bitsPerPixel, uint32_t redMask, uint32_t greenMask, uint32_t blueMask)

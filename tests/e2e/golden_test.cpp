@@ -24,12 +24,17 @@ TEST(GoldenFramesTest, IntroReaderSkinsHoverAndWipe)
     const char* printDir = std::getenv("QUARNEX_PRINT_GOLDEN");
     for (int frame : {kIntroFrame, 1105, 1130, 1180})
         rig.display.requestFrame(frame, printDir ? std::string(printDir) + "/golden-" + std::to_string(frame) + ".png" : "");
+    int firstIntroFrame = -1;
     int firstReaderFrame = -1;
     rig.observeFrames([&](int frame) {
+        if (firstIntroFrame < 0 && rig.driver().introFrameStart > 0)
+            firstIntroFrame = frame;
         if (firstReaderFrame < 0 && rig.driver().readerFrameStart > 0)
             firstReaderFrame = frame;
     });
     ASSERT_EQ(rig.run(), 0);
+    ASSERT_GT(firstIntroFrame, 0);
+    ASSERT_LT(firstIntroFrame, 150);
     ASSERT_GT(firstReaderFrame, 800);
     ASSERT_LT(firstReaderFrame, 1100);
 
@@ -39,6 +44,7 @@ TEST(GoldenFramesTest, IntroReaderSkinsHoverAndWipe)
         uint64_t hash;
     };
     const Golden goldens[] = {
+        {"first intro frame after the opening fades", firstIntroFrame, 0},
         {"intro, ten seconds in", kIntroFrame, 0x2E8EB085B7B440E8ull},
         {"first reader frame, skin 1", firstReaderFrame, 0x43E995FC3FC687AEull},
         {"skin 2", 1105, 0xFFDF171BD7A83C73ull},
