@@ -70,6 +70,33 @@ int nearest(double value)
     return static_cast<int>(std::nearbyint(value));
 }
 
+// The animated rule's colours by offset from its start. Every animated rule of a frame shares
+// one phase, so the sines are worked out once per frame and offset, not once per rule.
+struct RainbowColours {
+    double phase = -1;
+    int computed = 0;  // offsets 0..computed-1 hold this phase's colours
+    std::array<uint32_t, kFrameWidth + 1> centre{};
+    std::array<uint32_t, kFrameWidth + 1> edge{};
+};
+
+const RainbowColours& rainbowColours(double readerPhase, int n)
+{
+    static RainbowColours colours;
+    if (colours.phase != readerPhase) {
+        colours.phase = readerPhase;
+        colours.computed = 0;
+    }
+    for (int& i = colours.computed; i <= n; ++i) {
+        const double t = readerPhase + i;
+        const double sr = std::sin(t * 0.01);
+        const double sg = std::sin(t * 0.012 + 0.96);
+        const double sb = std::sin(t * 0.013 + 2.47);
+        colours.centre[i] = packColour(nearest(sr * 124 + 125), nearest(sg * 124 + 125), nearest(sb * 124 + 125));
+        colours.edge[i] = packColour(nearest(sr * 64 + 65), nearest(sg * 64 + 65), nearest(sb * 64 + 65));
+    }
+    return colours;
+}
+
 }  // namespace
 
 void drawRule(FrameBuffer& frame, int y, int x, int n, int style, double readerPhase)
@@ -83,16 +110,11 @@ void drawRule(FrameBuffer& frame, int y, int x, int n, int style, double readerP
     }
     if (style != 8)
         return;
+    const RainbowColours& colours = rainbowColours(readerPhase, n);
     for (int i = 0; i <= n; ++i) {
-        const double t = readerPhase + i;
-        const double sr = std::sin(t * 0.01);
-        const double sg = std::sin(t * 0.012 + 0.96);
-        const double sb = std::sin(t * 0.013 + 2.47);
-        const uint32_t centre = packColour(nearest(sr * 124 + 125), nearest(sg * 124 + 125), nearest(sb * 124 + 125));
-        const uint32_t edge = packColour(nearest(sr * 64 + 65), nearest(sg * 64 + 65), nearest(sb * 64 + 65));
-        frame.at(x + i, y - 1) = edge;
-        frame.at(x + i, y) = centre;
-        frame.at(x + i, y + 1) = edge;
+        frame.at(x + i, y - 1) = colours.edge[i];
+        frame.at(x + i, y) = colours.centre[i];
+        frame.at(x + i, y + 1) = colours.edge[i];
     }
 }
 

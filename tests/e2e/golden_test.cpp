@@ -22,7 +22,7 @@ TEST(GoldenFramesTest, IntroReaderSkinsHoverAndWipe)
                                "1400 key-down escape\n1401 key-up escape\n";
     MagazineRig rig(script);
     const char* printDir = std::getenv("QUARNEX_PRINT_GOLDEN");
-    for (int frame : {kIntroFrame, 1105, 1130, 1180})
+    for (int frame : {88, kIntroFrame, 1105, 1130, 1180})
         rig.display.requestFrame(frame, printDir ? std::string(printDir) + "/golden-" + std::to_string(frame) + ".png" : "");
     int firstIntroFrame = -1;
     int firstReaderFrame = -1;
@@ -44,7 +44,7 @@ TEST(GoldenFramesTest, IntroReaderSkinsHoverAndWipe)
         uint64_t hash;
     };
     const Golden goldens[] = {
-        {"first intro frame after the opening fades", firstIntroFrame, 0},
+        {"first intro frame after the opening fades", firstIntroFrame, 0x58426B5952CFF0CAull},
         {"intro, ten seconds in", kIntroFrame, 0x2E8EB085B7B440E8ull},
         {"first reader frame, skin 1", firstReaderFrame, 0x43E995FC3FC687AEull},
         {"skin 2", 1105, 0xFFDF171BD7A83C73ull},
