@@ -76,17 +76,20 @@ void MusicGlue::resetNoteBars()
     std::fill(barTop_.begin(), barTop_.end() - 1, double(kBaseline));
 }
 
+void MusicGlue::pushNoteBar(int note)
+{
+    const int bar = note - kLowestNote;
+    if (bar > 0 && bar < kBarCount - 1) {
+        barTop_[bar] -= 4;
+        barTop_[bar - 1] -= 3;
+        barTop_[bar + 1] -= 3;
+    }
+}
+
 void MusicGlue::drawNoteBars()
 {
-    for (int channel = 0; channel < reader_.xmChannelCount; ++channel) {
-        const int note = xm_.xmCell(channel) & 0xFF;
-        const int bar = note - kLowestNote;
-        if (bar > 0 && bar < kBarCount - 1) {
-            barTop_[bar] -= 4;
-            barTop_[bar - 1] -= 3;
-            barTop_[bar + 1] -= 3;
-        }
-    }
+    for (int channel = 0; channel < reader_.xmChannelCount; ++channel)
+        pushNoteBar(xm_.xmCell(channel) & 0xFF);
     const int shift = reader_.skin == 1 ? 0 : 2;
     for (int i = 0; i < kBarCount; ++i) {
         if (barTop_[i] < kHighestTop)

@@ -21,7 +21,10 @@ public:
     void playXmTune(int n);
     void stopXmTune();
     void resetNoteBars();
+    // Pushes the bars for the notes of the row being heard, then paints them.
     void drawNoteBars();
+    // One note's push: its bar rises by 4, its neighbours by 3 (notes 46..83 only).
+    void pushNoteBar(int note);
     void drawTicker(std::string_view tickerText);
 
     double barTop(int bar) const { return barTop_[bar]; }
