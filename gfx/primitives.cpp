@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quarnex {
 
 void clearFrame(FrameBuffer& frame)
@@ -31,13 +35,36 @@ void copySkinBackground(FrameBuffer& frame, const Skins& skins, int skin)
 
 void blendBox(FrameBuffer& frame, int x, int y, int dx, int dy, int alpha, int red, int green, int blue)
 {
+    // Weight 0 leaves every colour as it is.
+    if (alpha == 0)
+        return;
     const uint32_t colour = packColour(red, green, blue);
     const uint32_t h = static_cast<uint32_t>(alpha);
     const uint32_t srcRb = (colour & 0xFF00FF) * h;
     const uint32_t srcG = (colour & 0xFF00) * h;
+#if defined(__SSE2__)
+    // Four pixels at a time, a channel per 16-bit lane: s * h + d * (256 - h) stays below 2^16,
+    // so each lane's floor((...) / 256) equals the packed arithmetic below.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i weightedSource =
+        _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_set1_epi32(int(colour)), zero), _mm_set1_epi16(short(h)));
+    const __m128i destinationWeight = _mm_set1_epi16(short(256 - h));
+    const __m128i channels = _mm_set1_epi32(0xFFFFFF);
+#endif
     for (int row = y; row <= y + dy; ++row) {
         uint32_t* pixel = &frame.at(x, row);
-        for (int col = 0; col <= dx; ++col) {
+        int col = 0;
+#if defined(__SSE2__)
+        for (; col + 4 <= dx + 1; col += 4) {
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel + col));
+            const __m128i low = _mm_srli_epi16(
+                _mm_add_epi16(weightedSource, _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), destinationWeight)), 8);
+            const __m128i high = _mm_srli_epi16(
+                _mm_add_epi16(weightedSource, _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), destinationWeight)), 8);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel + col), _mm_and_si128(_mm_packus_epi16(low, high), channels));
+        }
+#endif
+        for (; col <= dx; ++col) {
             const uint32_t d = pixel[col];
             const uint32_t rb = (srcRb + (d & 0xFF00FF) * (256 - h)) & 0xFF00FF00;
             const uint32_t g = (srcG + (d & 0xFF00) * (256 - h)) & 0xFF0000;

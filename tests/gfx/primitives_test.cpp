@@ -47,6 +47,30 @@ TEST(BlendBoxTest, EachChannelIsFlooredWeightedMean)
     EXPECT_EQ(frame->at(0, 0), packColour(channel(7, 255), channel(250, 1), channel(33, 128)));
 }
 
+TEST(BlendBoxTest, WideBoxesMatchTheChannelFormulaForEveryWeight)
+{
+    auto frame = std::make_unique<FrameBuffer>();
+    uint32_t seed = 12345;
+    for (uint32_t& p : frame->pixels) {
+        seed = seed * 1664525u + 1013904223u;
+        p = seed;  // bits 24-31 set too: they must not leak into the result
+    }
+    auto before = std::make_unique<FrameBuffer>(*frame);
+    const int red = 201, green = 13, blue = 77;
+    for (int alpha : {1, 60, 64, 125, 127}) {
+        const int y = alpha;  // a fresh row per weight
+        blendBox(*frame, 3, y, 244, 0, alpha, red, green, blue);
+        for (int x = 3; x <= 247; ++x) {
+            const uint32_t d = before->at(x, y);
+            auto channel = [alpha](int s, uint32_t dc) { return int((s * alpha + int(dc & 0xFF) * (256 - alpha)) / 256); };
+            const uint32_t expected = packColour(channel(red, d >> 16), channel(green, d >> 8), channel(blue, d));
+            ASSERT_EQ(frame->at(x, y), expected) << "alpha " << alpha << " x " << x;
+        }
+        EXPECT_EQ(frame->at(2, y), before->at(2, y));
+        EXPECT_EQ(frame->at(248, y), before->at(248, y));
+    }
+}
+
 TEST(DrawRuleTest, StylesAndExtent)
 {
     struct Case {
