@@ -21,8 +21,8 @@ run: deps build
 test: deps
 	$(MAKE) test-main
 	$(MAKE) test-asan
-	$(MAKE) test-tsan
 	$(MAKE) test-fuzz
+	$(MAKE) test-tsan
 
 test-main: build
 	ctest --test-dir $(BUILD) --output-on-failure
