@@ -1,4 +1,5 @@
 #include "sid/sid.h"
+#include "tests/sid/tune_files.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +11,6 @@
 
 namespace quarnex {
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-Bytes readTune(int number)
-{
-    const std::string path = "assets/tunes/tune" + std::string(number < 10 ? "0" : "") +
-                             std::to_string(number) + ".sid";
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
 
 // A device that records every call and every written buffer's samples, and hands buffers
 // back only when the test says so.

@@ -1,6 +1,7 @@
 // Play/stop cycles against devices whose notices come from other threads, so that stops
 // land while a refill is running. Run under ThreadSanitizer with the `threads` label.
 #include "sid/sid.h"
+#include "tests/sid/tune_files.h"
 
 #include <gtest/gtest.h>
 
@@ -17,16 +18,6 @@
 
 namespace quarnex {
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-Bytes readTune(int number)
-{
-    const std::string path = "assets/tunes/tune" + std::string(number < 10 ? "0" : "") +
-                             std::to_string(number) + ".sid";
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
 
 // Hands every buffer back as soon as it is queued and the device runs, from a thread of
 // its own: refills follow each other without pause.

@@ -1,6 +1,7 @@
 #include "tools/issue/manifest.h"
 
 #include "tools/issue/cp437.h"
+#include "tools/issue/lines.h"
 
 #include <charconv>
 #include <map>
@@ -48,17 +49,10 @@ Manifest parseManifest(std::string_view source, const std::string& fileName, Dia
 {
     Manifest manifest;
     std::map<std::string, int, std::less<>> seen;
-    int lineNumber = 0;
-    size_t start = 0;
-    while (start < source.size()) {
-        size_t end = source.find('\n', start);
-        if (end == std::string_view::npos)
-            end = source.size();
-        std::string_view line = source.substr(start, end - start);
-        start = end + 1;
-        ++lineNumber;
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
+    LineCursor lines(source);
+    std::string_view line;
+    while (lines.next(line)) {
+        const int lineNumber = lines.number();
         const auto error = [&](size_t byteColumn, std::string message) {
             int column = 1;
             for (size_t i = 0; i < byteColumn && i < line.size(); ++i)

@@ -1,6 +1,7 @@
 #include "tools/issue/markup.h"
 
 #include "tools/issue/cp437.h"
+#include "tools/issue/lines.h"
 
 #include <array>
 #include <cstdio>
@@ -224,18 +225,11 @@ Article parseArticle(std::string_view source, const std::string& fileName, Diagn
 {
     Article article;
     LineStyle defaults;
-    int lineNumber = 0;
     bool tooLong = false;
-    size_t start = 0;
-    while (start < source.size()) {
-        size_t end = source.find('\n', start);
-        if (end == std::string_view::npos)
-            end = source.size();
-        std::string_view line = source.substr(start, end - start);
-        start = end + 1;
-        ++lineNumber;
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
+    LineCursor lines(source);
+    std::string_view line;
+    while (lines.next(line)) {
+        const int lineNumber = lines.number();
         LineReader reader(line, fileName, lineNumber, diagnostics);
 
         size_t textStart = 0;

@@ -1,0 +1,22 @@
+// Reads one of our twelve tunes from assets/tunes (tests run from the repository root).
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace quarnex {
+
+using Bytes = std::vector<uint8_t>;
+
+inline Bytes readTune(int number)
+{
+    const std::string path = "assets/tunes/tune" + std::string(number < 10 ? "0" : "") +
+                             std::to_string(number) + ".sid";
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace quarnex
