@@ -91,7 +91,6 @@ public:
     const ReaderState& readerState() const { return reader_; }
     const FrameBuffer& frame() const { return *frame_; }
     const ContentStore& content() const { return *content_; }
-    const PageView& pageView() const { return *page_; }
     const ControlPanel& controlPanel() const { return *panel_; }
     const MusicGlue& music() const { return *music_; }
 
