@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -175,6 +176,9 @@ private:
     bool open_ = false;
     // Held by a refill while it runs, so that sidStop can wait for it.
     std::mutex refillLock_;
+    // Set by sidStop before it waits: no new refill starts, so a device that hands buffers
+    // back at once cannot keep the lock from sidStop for good.
+    std::atomic<bool> stopping_{false};
     HandlerRecord records_[2];
     WaveHeader headers_[2];
     int16_t buffers_[2][kBufferSamples] = {};

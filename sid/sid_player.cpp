@@ -21,6 +21,7 @@ void SidPlayer::sidPlay(const uint8_t* image, size_t size, int song)
     emulator.loadPsid(image, size);
     emulator.initTune(uint8_t(song));
 
+    stopping_.store(false, std::memory_order_release);
     const int opened = device_.open([this](WaveHeader& header) { bufferDone(header); });
     open_ = opened == kWaveOk;
     if (open_)
@@ -49,6 +50,7 @@ void SidPlayer::sidStop()
 {
     if (!open_)
         return;
+    stopping_.store(true, std::memory_order_release);
     {
         // Taking the lock waits for a refill that is running now.
         std::lock_guard lock(refillLock_);
@@ -86,6 +88,8 @@ void SidPlayer::queueHeader(int buffer, void (SidPlayer::*handler)(WaveHeader&, 
 
 void SidPlayer::bufferDone(WaveHeader& header)
 {
+    if (stopping_.load(std::memory_order_acquire))
+        return;
     std::lock_guard lock(refillLock_);
     const HandlerRecord& record = *static_cast<HandlerRecord*>(header.user);
     if (record.handler)
