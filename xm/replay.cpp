@@ -21,6 +21,24 @@ struct SampleChoice {
     XmSample* sample;
 };
 
+void raiseVolume(XmChannel& channel, int amount)
+{
+    channel.volume = std::min(channel.volume + amount, 64);
+    channel.updateFlags |= kUpdateVolume;
+}
+
+void lowerVolume(XmChannel& channel, int amount)
+{
+    channel.volume = std::max(channel.volume - amount, 0);
+    channel.updateFlags |= kUpdateVolume;
+}
+
+void slidePanning(XmChannel& channel, int delta)
+{
+    channel.panning += delta;
+    channel.updateFlags |= kUpdatePanning;
+}
+
 SampleChoice lookupSample(const XmModule& module, const XmChannel& channel)
 {
     if (channel.instrument >= module.numberOfInstruments)
@@ -122,14 +140,12 @@ void extendedTickZero(XmModule& module, XmChannel& channel, XmSample& sample, in
     case 0xA:
         if (y)
             channel.fineVolumeSlideMemory = uint8_t(y);
-        channel.volume = std::min(channel.volume + channel.fineVolumeSlideMemory, 64);
-        channel.updateFlags |= kUpdateVolume;
+        raiseVolume(channel, channel.fineVolumeSlideMemory);
         break;
     case 0xB:
         if (y)
             channel.fineVolumeSlideMemory = uint8_t(y);
-        channel.volume = std::max(channel.volume - channel.fineVolumeSlideMemory, 0);
-        channel.updateFlags |= kUpdateVolume;
+        lowerVolume(channel, channel.fineVolumeSlideMemory);
         break;
     case 0xD:
         channel.updateFlags &= 0xF0;
@@ -286,12 +302,10 @@ void volumeColumnOtherTick(XmChannel& channel, uint8_t v)
     const int y = v & 15;
     switch (v >> 4) {
     case 0x6:
-        channel.volume = std::max(channel.volume - y, 0);
-        channel.updateFlags |= kUpdateVolume;
+        lowerVolume(channel, y);
         break;
     case 0x7:
-        channel.volume = std::min(channel.volume + y, 64);
-        channel.updateFlags |= kUpdateVolume;
+        raiseVolume(channel, y);
         break;
     case 0xB:
         channel.vibratoDepth = uint8_t(y);
@@ -299,12 +313,10 @@ void volumeColumnOtherTick(XmChannel& channel, uint8_t v)
         advanceVibrato(channel);
         break;
     case 0xD:
-        channel.panning -= y;
-        channel.updateFlags |= kUpdatePanning;
+        slidePanning(channel, -y);
         break;
     case 0xE:
-        channel.panning += y;
-        channel.updateFlags |= kUpdatePanning;
+        slidePanning(channel, y);
         break;
     case 0xF: tonePortamento(channel); break;
     default: break;
@@ -449,13 +461,11 @@ void applyVolumeColumn(XmChannel& channel, uint8_t value)
     switch (value >> 4) {
     case 0x6:
     case 0x8:
-        channel.volume = std::max(channel.volume - y, 0);
-        channel.updateFlags |= kUpdateVolume;
+        lowerVolume(channel, y);
         break;
     case 0x7:
     case 0x9:
-        channel.volume = std::min(channel.volume + y, 64);
-        channel.updateFlags |= kUpdateVolume;
+        raiseVolume(channel, y);
         break;
     case 0xA: channel.vibratoSpeed = uint8_t(y); break;
     case 0xB: channel.vibratoDepth = uint8_t(y); break;
@@ -464,12 +474,10 @@ void applyVolumeColumn(XmChannel& channel, uint8_t value)
         channel.updateFlags |= kUpdatePanning;
         break;
     case 0xD:
-        channel.panning -= y;
-        channel.updateFlags |= kUpdatePanning;
+        slidePanning(channel, -y);
         break;
     case 0xE:
-        channel.panning += y;
-        channel.updateFlags |= kUpdatePanning;
+        slidePanning(channel, y);
         break;
     case 0xF:
         if (y)
