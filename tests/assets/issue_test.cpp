@@ -182,6 +182,22 @@ TEST_F(IssueCopy, MissingAndOutsideFilesAreNamed)
                       }));
 }
 
+TEST_F(IssueCopy, LinksMayNotLeadOutOfTheFolder)
+{
+    // Outside: a file of the original fixture; inside: a file of this copy.
+    fs::create_symlink(fs::absolute(kFixture / "tunes/fixture.sid"), dir_ / "tunes/outside.sid");
+    fs::create_symlink("fixture.sid", dir_ / "tunes/inside.sid");
+    fs::create_directory_symlink(fs::absolute(kFixture / "modules"), dir_ / "elsewhere");
+    setManifestLine("tune.1", "tune.1 = tunes/outside.sid");
+    setManifestLine("tune.2", "tune.2 = tunes/inside.sid");
+    setManifestLine("module.1", "module.1 = elsewhere/fixture.xm");
+    EXPECT_EQ(load(), (std::vector<std::string>{
+                          at("tune.1", 10) + "'" + (dir_ / "tunes/outside.sid").string() + "' leads outside the issue folder",
+                          at("module.1", 12) + "'" + (dir_ / "elsewhere/fixture.xm").string() +
+                              "' leads outside the issue folder",
+                      }));
+}
+
 TEST_F(IssueCopy, TunesAndModulesMustBeTheirFormat)
 {
     setManifestLine("tune.1", "tune.1 = modules/fixture.xm");

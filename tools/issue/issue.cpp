@@ -9,13 +9,28 @@
 namespace quarnex::issue {
 namespace {
 
-bool readFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes)
+// No file of an issue comes near this; a larger one is refused before it is read.
+constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+
+// Reads a file of the issue folder dir: a regular file inside the folder (links followed)
+// of at most kMaxFileBytes. Returns an empty string, or what is wrong.
+std::string readFile(const std::filesystem::path& path, const std::filesystem::path& dir, std::vector<uint8_t>& bytes)
 {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return "file '" + path.string() + "' does not exist";
+    // A link may not lead out of the folder: what an issue names is all it may carry.
+    if (!resolvesInside(path, dir))
+        return "'" + path.string() + "' leads outside the issue folder";
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxFileBytes)
+        return "'" + path.string() + "' is larger than 64 MB";
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    if (in)
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in || in.bad())
+        return "cannot read '" + path.string() + "'";
+    return {};
 }
 
 class Loader {
@@ -57,13 +72,8 @@ public:
         }
         const std::filesystem::path path = dir_ / name;
         issue.inputs.push_back(path);
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec)) {
-            error(entry, "file '" + path.string() + "' does not exist");
-            return false;
-        }
-        if (!readFile(path, bytes)) {
-            error(entry, "cannot read '" + path.string() + "'");
+        if (std::string problem = readFile(path, dir_, bytes); !problem.empty()) {
+            error(entry, std::move(problem));
             return false;
         }
         return true;
@@ -273,14 +283,25 @@ public:
 
 }  // namespace
 
+bool resolvesInside(const std::filesystem::path& path, const std::filesystem::path& dir)
+{
+    std::error_code ec;
+    const std::filesystem::path real = std::filesystem::canonical(path, ec);
+    const std::filesystem::path base = ec ? std::filesystem::path() : std::filesystem::canonical(dir, ec);
+    if (ec)
+        return false;
+    const std::filesystem::path relative = real.lexically_relative(base);
+    return !relative.empty() && *relative.begin() != ".." && *relative.begin() != ".";
+}
+
 Issue loadIssue(const std::filesystem::path& dir, Diagnostics& diagnostics)
 {
     Loader loader(dir, diagnostics);
     const std::filesystem::path manifestPath = dir / "issue.txt";
     loader.issue.inputs.push_back(manifestPath);
     std::vector<uint8_t> bytes;
-    if (!readFile(manifestPath, bytes)) {
-        diagnostics.error(manifestPath.string(), 1, 1, "cannot read the issue manifest");
+    if (std::string problem = readFile(manifestPath, dir, bytes); !problem.empty()) {
+        diagnostics.error(manifestPath.string(), 1, 1, std::move(problem));
         return std::move(loader.issue);
     }
     loader.manifest = parseManifest(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),

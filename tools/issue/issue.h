@@ -48,4 +48,8 @@ struct Issue {
 // reported to diagnostics; the result is complete only when no error was reported.
 Issue loadIssue(const std::filesystem::path& dir, Diagnostics& diagnostics);
 
+// Whether the existing file path, with every link in it followed, lies inside the folder dir.
+// An issue carries nothing from outside its folder.
+bool resolvesInside(const std::filesystem::path& path, const std::filesystem::path& dir);
+
 }  // namespace quarnex::issue

@@ -1,0 +1,239 @@
+#include "tools/issue/packed_program.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <fstream>
+
+namespace quarnex::issue {
+namespace {
+
+constexpr char kTrailerMagic[8] = {'Q', 'R', 'N', 'X', 'P', 'A', 'C', 'K'};
+constexpr uint32_t kTrailerVersion = 1;
+// Far above any issue (four 64 MB modules at most), far below what memory allows.
+constexpr uint64_t kMaxIssueImage = uint64_t(512) << 20;
+
+constexpr std::array<uint32_t, 256> kCrcTable = [] {
+    std::array<uint32_t, 256> table{};
+    for (uint32_t n = 0; n < 256; ++n) {
+        uint32_t c = n;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[n] = c;
+    }
+    return table;
+}();
+
+// Unsigned fields of an ELF file in its own byte order.
+class ElfFields {
+public:
+    ElfFields(std::span<const uint8_t> bytes, bool bigEndian) : bytes_(bytes), bigEndian_(bigEndian) {}
+
+    // width bytes at offset; the caller keeps offset + width inside the span.
+    uint64_t at(size_t offset, int width) const
+    {
+        uint64_t value = 0;
+        for (int i = 0; i < width; ++i) {
+            const uint64_t b = bytes_[offset + size_t(i)];
+            value |= bigEndian_ ? b << (8 * (width - 1 - i)) : b << (8 * i);
+        }
+        return value;
+    }
+
+private:
+    std::span<const uint8_t> bytes_;
+    bool bigEndian_;
+};
+
+// end = max(end, offset + size), false when the sum overflows or passes limit.
+bool extend(uint64_t& end, uint64_t offset, uint64_t size, uint64_t limit)
+{
+    if (offset > limit || size > limit - offset)
+        return false;
+    end = std::max(end, offset + size);
+    return true;
+}
+
+// Reads a header table of count entries of entrySize bytes; calls visit(fields, entryOffset).
+template <typename Visit>
+bool readTable(uint64_t offset, uint64_t count, uint64_t entrySize, bool bigEndian, uint64_t fileSize,
+               const ReadAt& read, Visit visit)
+{
+    uint64_t tableEnd = 0;
+    if (!extend(tableEnd, offset, count * entrySize, fileSize))
+        return false;
+    std::vector<uint8_t> table(size_t(count * entrySize));
+    if (!table.empty() && !read(offset, table.data(), table.size()))
+        return false;
+    const ElfFields fields(table, bigEndian);
+    for (uint64_t i = 0; i < count; ++i)
+        if (!visit(fields, size_t(i * entrySize)))
+            return false;
+    return true;
+}
+
+CarriedIssue damaged(std::string problem)
+{
+    CarriedIssue carried;
+    carried.status = CarriedIssue::Status::kDamaged;
+    carried.problem = std::move(problem);
+    return carried;
+}
+
+uint64_t littleEndian(const uint8_t* bytes, int width)
+{
+    uint64_t value = 0;
+    for (int i = 0; i < width; ++i)
+        value |= uint64_t(bytes[i]) << (8 * i);
+    return value;
+}
+
+ReadAt spanReader(std::span<const uint8_t> file)
+{
+    return [file](uint64_t offset, uint8_t* out, size_t size) {
+        if (offset > file.size() || size > file.size() - offset)
+            return false;
+        std::memcpy(out, file.data() + offset, size);
+        return true;
+    };
+}
+
+}  // namespace
+
+uint32_t crc32(std::span<const uint8_t> bytes)
+{
+    uint32_t c = 0xFFFFFFFFu;
+    for (const uint8_t b : bytes)
+        c = kCrcTable[(c ^ b) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+std::optional<uint64_t> executableImageEnd(uint64_t fileSize, const ReadAt& read)
+{
+    uint8_t header[64] = {};
+    if (fileSize < 52 || !read(0, header, std::min<uint64_t>(fileSize, sizeof header)))
+        return std::nullopt;
+    if (header[0] != 0x7F || header[1] != 'E' || header[2] != 'L' || header[3] != 'F')
+        return std::nullopt;
+    const bool wide = header[4] == 2;
+    if ((header[4] != 1 && !wide) || (header[5] != 1 && header[5] != 2) || (wide && fileSize < 64))
+        return std::nullopt;
+    const bool bigEndian = header[5] == 2;
+    const ElfFields h(header, bigEndian);
+    const int word = wide ? 8 : 4;
+    const uint64_t phoff = h.at(wide ? 0x20 : 0x1C, word);
+    const uint64_t shoff = h.at(wide ? 0x28 : 0x20, word);
+    const size_t halves = wide ? 0x34 : 0x28;
+    const uint64_t ehsize = h.at(halves, 2), phentsize = h.at(halves + 2, 2), phnum = h.at(halves + 4, 2);
+    const uint64_t shentsize = h.at(halves + 6, 2);
+    uint64_t shnum = h.at(halves + 8, 2);
+    const uint64_t minimumHeader = wide ? 64 : 52;
+    const uint64_t phMinimum = wide ? 0x28 : 0x14, shMinimum = wide ? 0x28 : 0x18;
+    if (ehsize < minimumHeader || (phnum && phentsize < phMinimum) || (shoff && shentsize < shMinimum))
+        return std::nullopt;
+
+    uint64_t end = 0;
+    if (!extend(end, 0, ehsize, fileSize))
+        return std::nullopt;
+    const auto segment = [&](const ElfFields& f, size_t at) {
+        return extend(end, f.at(at + (wide ? 8 : 4), word), f.at(at + (wide ? 0x20 : 0x10), word), fileSize);
+    };
+    if (phnum && (!extend(end, phoff, phnum * phentsize, fileSize) ||
+                  !readTable(phoff, phnum, phentsize, bigEndian, fileSize, read, segment)))
+        return std::nullopt;
+    if (shoff) {
+        // More than 0xFF00 sections: the count is the size field of section 0.
+        if (shnum == 0 && !readTable(shoff, 1, shentsize, bigEndian, fileSize, read, [&](const ElfFields& f, size_t) {
+                shnum = f.at(wide ? 0x20 : 0x14, word);
+                return shnum <= 0x100000;
+            }))
+            return std::nullopt;
+        const auto section = [&](const ElfFields& f, size_t at) {
+            constexpr uint64_t kNoBits = 8;
+            if (f.at(at + 4, 4) == kNoBits)
+                return true;
+            return extend(end, f.at(at + (wide ? 0x18 : 0x10), word), f.at(at + (wide ? 0x20 : 0x14), word), fileSize);
+        };
+        if (!extend(end, shoff, shnum * shentsize, fileSize) ||
+            !readTable(shoff, shnum, shentsize, bigEndian, fileSize, read, section))
+            return std::nullopt;
+    }
+    return end;
+}
+
+CarriedIssue findCarriedIssue(uint64_t fileSize, const ReadAt& read)
+{
+    const std::optional<uint64_t> imageEnd = executableImageEnd(fileSize, read);
+    if (!imageEnd || *imageEnd == fileSize)
+        return {};
+    const uint64_t extra = fileSize - *imageEnd;
+    if (extra < kTrailerSize)
+        return damaged("the issue it carries is cut short");
+    uint8_t trailer[kTrailerSize];
+    if (!read(fileSize - kTrailerSize, trailer, kTrailerSize))
+        return damaged("its end cannot be read");
+    if (std::memcmp(trailer, kTrailerMagic, sizeof kTrailerMagic) != 0)
+        return damaged("the issue it carries is cut short or overwritten");
+    const uint64_t size = littleEndian(trailer + 8, 8);
+    const auto crc = uint32_t(littleEndian(trailer + 16, 4));
+    const auto version = uint32_t(littleEndian(trailer + 20, 4));
+    if (version != kTrailerVersion)
+        return damaged("the issue it carries is in a format this program does not know");
+    if (size != extra - kTrailerSize || size > kMaxIssueImage)
+        return damaged("the issue it carries does not have the size its trailer gives");
+    CarriedIssue carried;
+    carried.image.resize(size_t(size));
+    if (!read(*imageEnd, carried.image.data(), carried.image.size()))
+        return damaged("the issue it carries cannot be read");
+    if (crc32(carried.image) != crc)
+        return damaged("the issue it carries fails its checksum");
+    carried.status = CarriedIssue::Status::kFound;
+    return carried;
+}
+
+CarriedIssue findCarriedIssue(std::span<const uint8_t> file)
+{
+    return findCarriedIssue(file.size(), spanReader(file));
+}
+
+CarriedIssue readCarriedIssue(const std::filesystem::path& program)
+{
+    std::ifstream in(program, std::ios::binary | std::ios::ate);
+    if (!in)
+        return damaged("it cannot be opened");
+    const std::streamoff size = in.tellg();
+    if (size < 0)
+        return damaged("its size cannot be read");
+    return findCarriedIssue(uint64_t(size), [&in](uint64_t offset, uint8_t* out, size_t count) {
+        in.clear();
+        in.seekg(std::streamoff(offset));
+        in.read(reinterpret_cast<char*>(out), std::streamsize(count));
+        return in.gcount() == std::streamsize(count);
+    });
+}
+
+bool packProgram(std::span<const uint8_t> program, std::span<const uint8_t> issueImage, std::vector<uint8_t>& packed,
+                 std::string& error)
+{
+    const std::optional<uint64_t> imageEnd = executableImageEnd(program.size(), spanReader(program));
+    if (!imageEnd) {
+        error = "not an ELF program";
+        return false;
+    }
+    packed.assign(program.begin(), program.begin() + std::ptrdiff_t(*imageEnd));
+    packed.insert(packed.end(), issueImage.begin(), issueImage.end());
+    uint8_t trailer[kTrailerSize] = {};
+    std::memcpy(trailer, kTrailerMagic, sizeof kTrailerMagic);
+    const uint64_t size = issueImage.size();
+    const uint32_t crc = crc32(issueImage);
+    for (int i = 0; i < 8; ++i)
+        trailer[8 + i] = uint8_t(size >> (8 * i));
+    for (int i = 0; i < 4; ++i) {
+        trailer[16 + i] = uint8_t(crc >> (8 * i));
+        trailer[20 + i] = uint8_t(kTrailerVersion >> (8 * i));
+    }
+    packed.insert(packed.end(), trailer, trailer + kTrailerSize);
+    return true;
+}
+
+}  // namespace quarnex::issue
