@@ -1,18 +1,17 @@
 // quarnex-tool article ARTICLE [--issue DIR]: prints an article in a terminal with 24-bit
 // colours as the reader's colour table gives them. ARTICLE is a number 1..20 of the issue
-// (default assets/) or the path of an article file.
+// or the path of an article file.
 #include "tools/issue/cp437.h"
 #include "tools/issue/issue.h"
 #include "tools/issue/manifest.h"
 #include "tools/quarnex-tool/commands.h"
+#include "tools/quarnex-tool/files.h"
 
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 namespace quarnex::tool {
@@ -24,13 +23,23 @@ struct Rgb {
     int r, g, b;
 };
 
-bool readText(const fs::path& path, std::string& text)
+constexpr size_t kMaxFileBytes = 64 << 20;
+
+// A file named by the issue's manifest: it must lie inside the issue folder.
+bool readIssueFile(const fs::path& dir, const std::string& name, std::vector<uint8_t>& bytes, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const fs::path path = dir / name;
+    std::error_code ec;
+    if (fs::exists(path, ec) && !issue::resolvesInside(path, dir)) {
+        error = "'" + path.string() + "' leads outside the issue folder";
         return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+    }
+    return readFile(path, kMaxFileBytes, bytes, error);
+}
+
+std::string_view asText(const std::vector<uint8_t>& bytes)
+{
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 int colourIndex(char code)
@@ -136,62 +145,68 @@ void printArticle(const issue::Article& article, const std::array<Rgb, 3>& faces
     }
 }
 
-}  // namespace
-
-int runArticle(Arguments args)
+int run(const Invocation& args)
 {
-    std::string which, dir = "assets";
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--issue" && i + 1 < args.size())
-            dir = std::string(args[++i]);
-        else if (which.empty() && !args[i].starts_with("--"))
-            which = std::string(args[i]);
-        else
-            which.clear(), i = args.size();
-    }
-    if (which.empty()) {
-        std::fprintf(stderr, "usage: quarnex-tool article ARTICLE [--issue DIR]\n");
-        return 2;
-    }
+    const std::string& which = args.operands()[0];
+    const fs::path dir = args.has("issue") ? fs::path(args.text("issue")) : defaultIssueFolder();
 
+    // The manifest gives the article's file and the glyph sheet whose colours the faces have.
     issue::Diagnostics diagnostics;
     issue::PaletteImage sheet;
-    std::string manifestText;
     issue::Manifest manifest;
-    if (readText(fs::path(dir) / "issue.txt", manifestText)) {
-        manifest = issue::parseManifest(manifestText, (fs::path(dir) / "issue.txt").string(), diagnostics);
-        std::string png, error;
-        if (manifest.glyphSheet.given() && readText(fs::path(dir) / manifest.glyphSheet.value, png))
-            issue::decodePalettePng(std::vector<uint8_t>(png.begin(), png.end()), sheet, error);
+    std::vector<uint8_t> bytes;
+    std::string error;
+    const bool haveManifest = readIssueFile(dir, "issue.txt", bytes, error);
+    if (haveManifest) {
+        manifest = issue::parseManifest(asText(bytes), (dir / "issue.txt").string(), diagnostics);
+        std::vector<uint8_t> png;
+        std::string ignored;
+        if (manifest.glyphSheet.given() && readIssueFile(dir, manifest.glyphSheet.value, png, ignored))
+            issue::decodePalettePng(png, sheet, ignored);
     }
 
     fs::path file = which;
     int number = 0;
     const auto [end, ec] = std::from_chars(which.data(), which.data() + which.size(), number);
     if (ec == std::errc() && end == which.data() + which.size()) {
-        if (number < 1 || number > issue::kArticleCount) {
-            std::fprintf(stderr, "quarnex-tool article: article number must be 1..20\n");
-            return 2;
-        }
+        if (number < 1 || number > issue::kArticleCount)
+            return args.usageError("ARTICLE must be a number from 1 to 20 or an article file, not '" + which + "'");
+        if (!haveManifest)
+            return args.fail(error);
         if (!manifest.article[number].given()) {
             for (const issue::Diagnostic& d : diagnostics.all())
                 std::fprintf(stderr, "%s\n", issue::formatDiagnostic(d).c_str());
-            std::fprintf(stderr, "quarnex-tool article: %s/issue.txt names no file for article %d\n", dir.c_str(), number);
-            return 1;
+            return args.fail((dir / "issue.txt").string() + " names no file for article " + std::to_string(number));
         }
-        file = fs::path(dir) / manifest.article[number].value;
-    }
-    std::string source;
-    if (!readText(file, source)) {
-        std::fprintf(stderr, "quarnex-tool article: cannot read '%s'\n", file.string().c_str());
-        return 1;
+        file = dir / manifest.article[number].value;
+        if (!readIssueFile(dir, manifest.article[number].value, bytes, error))
+            return args.fail(error);
+    } else if (!readFile(file, kMaxFileBytes, bytes, error)) {
+        return args.fail(error);
     }
     issue::Diagnostics articleDiagnostics;
-    const issue::Article article = issue::parseArticle(source, file.string(), articleDiagnostics);
+    const issue::Article article = issue::parseArticle(asText(bytes), file.string(), articleDiagnostics);
     for (const issue::Diagnostic& d : articleDiagnostics.all())
         std::fprintf(stderr, "%s\n", issue::formatDiagnostic(d).c_str());
     printArticle(article, faceColours(sheet));
-    return articleDiagnostics.hasErrors() ? 1 : 0;
+    std::fflush(stdout);
+    if (articleDiagnostics.hasErrors())
+        return args.fail("'" + file.string() + "' has errors");
+    return kSuccess;
 }
+
+constexpr OptionSpec kOptions[] = {
+    {0, "issue", "DIR", "the issue folder (default: the current folder when it holds an\n"
+                        "                        issue.txt, otherwise assets)"},
+};
+
+}  // namespace
+
+const CommandSpec kArticleCommand = {
+    "article", "ARTICLE", 1, 1, "show an article in the terminal, in its colours",
+    "Prints an article with its colours, faces and rules as 24-bit terminal colours.\n"
+    "ARTICLE is a number from 1 to 20 of the issue, or the path of an article file.",
+    kOptions, run,
+};
 
 }  // namespace quarnex::tool

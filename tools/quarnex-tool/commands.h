@@ -1,18 +1,16 @@
-// The commands of quarnex-tool. Each takes the arguments after its name and returns the
-// process exit status; errors go to stderr as one clear line.
+// The commands of quarnex-tool, one source file each; main.cpp lists them.
 #pragma once
 
-#include <span>
-#include <string_view>
+#include "tools/quarnex-tool/cli.h"
 
 namespace quarnex::tool {
 
-using Arguments = std::span<const std::string_view>;
-
-struct Command {
-    std::string_view name;
-    std::string_view usage;
-    int (*run)(Arguments args);
-};
+extern const CommandSpec kNewCommand;
+extern const CommandSpec kValidateCommand;
+extern const CommandSpec kArticleCommand;
+extern const CommandSpec kPageCommand;
+extern const CommandSpec kPackCommand;
+extern const CommandSpec kRenderSidCommand;
+extern const CommandSpec kRenderXmCommand;
 
 }  // namespace quarnex::tool

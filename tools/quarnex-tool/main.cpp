@@ -1,35 +1,50 @@
 // quarnex-tool: the magazine's command-line companion for editors and tests.
 #include "tools/quarnex-tool/commands.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace quarnex::tool {
-
-int renderSid(Arguments args);
-int renderXm(Arguments args);
-int runValidate(Arguments args);
-int runArticle(Arguments args);
-int runPage(Arguments args);
-
 namespace {
 
-const Command kCommands[] = {
-    {"page", "ARTICLE [--top N] [--skin 1|2] [--issue shipped|test] -o out.png", runPage},
-    {"article", "ARTICLE [--issue DIR]", runArticle},
-    {"validate", "[ISSUE_DIR]", runValidate},
-    {"render-sid", "FILE.sid [--song N] [--seconds S] -o OUT.wav  (songs count from 1)", renderSid},
-    {"render-xm", "FILE.xm [--seconds S] [--rows] -o OUT.wav", renderXm},
+const CommandSpec* const kCommands[] = {
+    &kNewCommand, &kValidateCommand, &kArticleCommand, &kPageCommand, &kPackCommand, &kRenderSidCommand,
+    &kRenderXmCommand,
 };
 
-int printUsage()
+std::string programHelp()
 {
-    std::fprintf(stderr, "usage: quarnex-tool COMMAND [ARGS]\ncommands:\n");
-    for (const Command& command : kCommands)
-        std::fprintf(stderr, "  %.*s %.*s\n", int(command.name.size()), command.name.data(),
-                     int(command.usage.size()), command.usage.data());
-    return 2;
+    std::string help =
+        "Usage: quarnex-tool COMMAND [ARGUMENT]...\n"
+        "The QUARNEX magazine's companion for editors: start, check, preview and pack an\n"
+        "issue, and render its pages, tunes and modules.\n\nCommands:\n";
+    for (const CommandSpec* command : kCommands) {
+        std::string usage = std::string(command->name) + " " + std::string(command->operands);
+        usage.resize(std::max<size_t>(usage.size() + 2, 24), ' ');
+        help += "  " + usage + std::string(command->summary) + "\n";
+    }
+    help +=
+        "\n  -h, --help              show this help and exit\n"
+        "  --version               show the version and exit\n\n"
+        "'quarnex-tool COMMAND --help' shows a command's options.\n"
+        "Exit status: 0 success, 1 a file or issue the command cannot use, 2 wrong usage.\n";
+    return help;
+}
+
+int usageError(const std::string& message)
+{
+    std::fprintf(stderr, "quarnex-tool: %s\nTry 'quarnex-tool --help'.\n", message.c_str());
+    return kUsage;
+}
+
+const CommandSpec* findCommand(std::string_view name)
+{
+    for (const CommandSpec* command : kCommands)
+        if (command->name == name)
+            return command;
+    return nullptr;
 }
 
 }  // namespace
@@ -38,13 +53,32 @@ int printUsage()
 int main(int argc, char** argv)
 {
     using namespace quarnex::tool;
-    if (argc < 2)
-        return printUsage();
-    const std::string_view name = argv[1];
-    std::vector<std::string_view> args(argv + 2, argv + argc);
-    for (const Command& command : kCommands)
-        if (command.name == name)
-            return command.run(args);
-    std::fprintf(stderr, "quarnex-tool: unknown command '%s'\n", argv[1]);
-    return printUsage();
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (args.empty())
+        return usageError("missing COMMAND");
+    const std::string_view first = args[0];
+    if (first == "-h" || first == "--help") {
+        std::fputs(programHelp().c_str(), stdout);
+        return kSuccess;
+    }
+    if (first == "--version") {
+        std::fputs(versionLine().c_str(), stdout);
+        return kSuccess;
+    }
+    if (first == "help" && args.size() <= 2) {
+        if (args.size() == 1) {
+            std::fputs(programHelp().c_str(), stdout);
+            return kSuccess;
+        }
+        if (const CommandSpec* command = findCommand(args[1])) {
+            std::fputs(commandHelp(*command).c_str(), stdout);
+            return kSuccess;
+        }
+        return usageError("unknown command '" + std::string(args[1]) + "'");
+    }
+    if (const CommandSpec* command = findCommand(first))
+        return runCommand(*command, std::span(args).subspan(1));
+    if (first.starts_with("-"))
+        return usageError("unknown option '" + std::string(first) + "'");
+    return usageError("unknown command '" + std::string(first) + "'");
 }

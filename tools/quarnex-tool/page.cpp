@@ -5,69 +5,41 @@
 #include "display/display.h"
 #include "platform/platform.h"
 #include "sid/sid.h"
+#include "tools/issue/compiled_issue.h"
 #include "tools/quarnex-tool/commands.h"
 #include "xm/xm.h"
 
 #include <charconv>
 #include <cstdio>
-#include <string>
 
 namespace quarnex::tool {
 namespace {
 
-constexpr std::string_view kPageUsage = "ARTICLE [--top N] [--skin 1|2] [--issue shipped|test] -o out.png";
-
-bool parseInt(std::string_view text, int& value)
+int run(const Invocation& args)
 {
-    const char* end = text.data() + text.size();
-    auto [ptr, error] = std::from_chars(text.data(), end, value);
-    return error == std::errc() && ptr == end;
-}
-
-int fail(const std::string& message)
-{
-    std::fprintf(stderr, "quarnex-tool page: %s\nusage: quarnex-tool page %.*s\n", message.c_str(),
-                 int(kPageUsage.size()), kPageUsage.data());
-    return 2;
-}
-
-}  // namespace
-
-int runPage(Arguments args)
-{
-    int article = 0, top = 0, skin = 1;
-    std::string issueName = "shipped", output;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (arg == "--top" || arg == "--skin" || arg == "--issue" || arg == "-o") {
-            if (!hasValue)
-                return fail("missing value after " + std::string(arg));
-            const std::string_view value = args[++i];
-            if (arg == "--top" && !parseInt(value, top))
-                return fail("--top needs a line number, not '" + std::string(value) + "'");
-            if (arg == "--skin" && (!parseInt(value, skin) || (skin != 1 && skin != 2)))
-                return fail("--skin must be 1 or 2");
-            if (arg == "--issue") {
-                issueName = value;
-                if (issueName != "shipped" && issueName != "test")
-                    return fail("--issue must be 'shipped' or 'test'");
-            }
-            if (arg == "-o")
-                output = value;
-        } else if (article == 0) {
-            if (!parseInt(arg, article) || article < 1 || article > kArticleCount)
-                return fail("ARTICLE must be a number from 1 to 20, not '" + std::string(arg) + "'");
-        } else {
-            return fail("unexpected argument '" + std::string(arg) + "'");
-        }
-    }
-    if (article == 0)
-        return fail("missing ARTICLE (1..20)");
+    int article = 0;
+    const std::string& which = args.operands()[0];
+    const std::optional<int> top = args.number("top", 0, 4999, 0);
+    const std::optional<int> skin = args.number("skin", 1, 2, 1);
+    if (!top || !skin)
+        return kUsage;
+    const auto [end, ec] = std::from_chars(which.data(), which.data() + which.size(), article);
+    if (ec != std::errc() || end != which.data() + which.size() || article < 1 || article > kArticleCount)
+        return args.usageError("ARTICLE must be a number from 1 to 20, not '" + which + "'");
+    const std::string output = args.text("output");
     if (output.empty())
-        return fail("missing -o out.png");
+        return args.usageError("missing -o OUT.png");
 
-    const IssueBundle& issue = issueName == "test" ? testIssue() : shippedIssue();
+    std::unique_ptr<issue::CompiledIssue> compiled;
+    if (args.has("issue")) {
+        issue::Diagnostics diagnostics;
+        compiled = issue::compileIssueFolder(args.text("issue"), diagnostics);
+        for (const issue::Diagnostic& d : diagnostics.all())
+            std::fprintf(stderr, "%s\n", issue::formatDiagnostic(d).c_str());
+        if (!compiled)
+            return args.fail("the issue in '" + args.text("issue") + "' has errors");
+    }
+    const IssueBundle& issue = compiled ? compiled->bundle() : shippedIssue();
     VirtualClock clock;
     KeyStates keys;
     HeadlessDisplay display(clock, keys);
@@ -78,14 +50,29 @@ int runPage(Arguments args)
     Magazine magazine({clock, keys, display, sid, xm}, issue);
     magazine.startUp();
     magazine.enterReader();
-    magazine.showArticle(article, top, skin);
+    magazine.showArticle(article, *top, *skin);
     magazine.drawReaderFrame();
 
-    if (!writeFramePng(output, magazine.frame().data(), kFrameWidth, kFrameHeight)) {
-        std::fprintf(stderr, "quarnex-tool page: cannot write '%s'\n", output.c_str());
-        return 1;
-    }
-    return 0;
+    // writeFramePng prints its own reason on failure.
+    if (!writeFramePng(output, magazine.frame().data(), kFrameWidth, kFrameHeight))
+        return args.fail("cannot write '" + output + "'");
+    return kSuccess;
 }
+
+constexpr OptionSpec kOptions[] = {
+    {0, "top", "N", "the first line shown, counted from 0 (default 0)"},
+    {0, "skin", "1|2", "the skin: 1 Grunge, 2 Carbon (default 1)"},
+    {0, "issue", "DIR", "compile the issue folder DIR instead of the built-in issue"},
+    {'o', "output", "OUT.png", "the PNG file to write (800 x 600)"},
+};
+
+}  // namespace
+
+const CommandSpec kPageCommand = {
+    "page", "ARTICLE", 1, 1, "render the reader screen with an article to a PNG file",
+    "Draws the reader screen with article ARTICLE (1..20) from line N exactly as the\n"
+    "magazine shows it, and writes it to a PNG file.",
+    kOptions, run,
+};
 
 }  // namespace quarnex::tool

@@ -1,19 +1,16 @@
 // quarnex-tool validate [ISSUE_DIR]: checks a whole issue and lists every problem.
 #include "tools/issue/issue.h"
 #include "tools/quarnex-tool/commands.h"
+#include "tools/quarnex-tool/files.h"
 
 #include <cstdio>
-#include <string>
 
 namespace quarnex::tool {
+namespace {
 
-int runValidate(Arguments args)
+int run(const Invocation& args)
 {
-    if (args.size() > 1) {
-        std::fprintf(stderr, "usage: quarnex-tool validate [ISSUE_DIR]\n");
-        return 2;
-    }
-    const std::string dir = args.empty() ? "assets" : std::string(args[0]);
+    const std::string dir = args.operands().empty() ? defaultIssueFolder().string() : args.operands()[0];
     issue::Diagnostics diagnostics;
     issue::loadIssue(dir, diagnostics);
     int errors = 0, warnings = 0;
@@ -23,7 +20,20 @@ int runValidate(Arguments args)
     }
     std::printf("%s: %d error%s, %d warning%s\n", dir.c_str(), errors, errors == 1 ? "" : "s", warnings,
                 warnings == 1 ? "" : "s");
-    return errors ? 1 : 0;
+    std::fflush(stdout);
+    if (errors)
+        return args.fail("the issue in '" + dir + "' has errors");
+    return kSuccess;
 }
+
+}  // namespace
+
+const CommandSpec kValidateCommand = {
+    "validate", "[ISSUE_DIR]", 0, 1, "check an issue folder and list every problem",
+    "Compiles the issue in ISSUE_DIR as the build and 'quarnex --issue' do and lists every\n"
+    "error and warning as FILE:LINE:COLUMN: message, then a count. Without ISSUE_DIR it\n"
+    "checks the current folder when it holds an issue.txt, otherwise the folder assets.",
+    {}, run,
+};
 
 }  // namespace quarnex::tool
