@@ -47,7 +47,7 @@ private:
 
 Magazine::Magazine(MagazineServices services, const IssueBundle& issue)
     : services_(services),
-      issue_(issue),
+      issue_(&issue),
       frame_(std::make_unique<FrameBuffer>()),
       skins_(std::make_unique<Skins>()),
       font_(std::make_unique<Font>()),
@@ -55,7 +55,7 @@ Magazine::Magazine(MagazineServices services, const IssueBundle& issue)
 {
     page_ = std::make_unique<PageView>(reader_, driver_, *content_, *frame_, *font_, services_.keys,
                                        services_.display, services_.clock, [this] { drawReaderScene(); });
-    music_ = std::make_unique<MusicGlue>(services_.sid, services_.xm, issue_, reader_, *frame_, *font_);
+    music_ = std::make_unique<MusicGlue>(services_.sid, services_.xm, *issue_, reader_, *frame_, *font_);
     actions_ = std::make_unique<Actions>(*page_, *music_, services_.xm);
     panel_ = std::make_unique<ControlPanel>(reader_, driver_, *content_, *frame_, *font_, services_.keys, *actions_);
     intro_ = std::make_unique<IntroScreen>(*frame_, random_);
@@ -68,7 +68,7 @@ int Magazine::run()
     startUp();
     if (!openDisplay())
         return -1;
-    intro_->loadBigFont(issue_.bigFont);
+    intro_->loadBigFont(issue_->bigFont);
     waitForRelease();
     startIntro();
     runIntro();
@@ -80,10 +80,10 @@ int Magazine::run()
 
 void Magazine::startUp()
 {
-    fillContent(*content_, issue_);
+    fillContent(*content_, *issue_);
     page_->loadArticle(kFirstArticle);
-    loadSkinImages(*skins_, issue_.skins[1], issue_.skins[2]);
-    buildFont(*font_, issue_.glyphSheet);
+    loadSkinImages(*skins_, issue_->skins[1], issue_->skins[2]);
+    buildFont(*font_, issue_->glyphSheet);
     panel_->readPointerImages();
     reader_.wheelPrev = reader_.wheelNow = 0;
     panel_->readButtonTable();
@@ -101,6 +101,8 @@ bool Magazine::openDisplay()
 void Magazine::presentFrame()
 {
     services_.display.presentFrame(frame_->data());
+    if (frameHook_)
+        frameHook_();
 }
 
 // The screen stays black while Escape or the left button is still held from before start.
@@ -117,6 +119,7 @@ void Magazine::waitForRelease()
 void Magazine::startIntro()
 {
     Clock& clock = services_.clock;
+    phase_ = Phase::kIntro;
     intro_->initStars();
     clock.sleepMs(150);
     intro_->noiseFadeCoarse(services_.display, clock);
@@ -174,6 +177,7 @@ void Magazine::changeToReader()
 
 void Magazine::enterReader()
 {
+    phase_ = Phase::kReader;
     music_->playXmTune(kFirstModule);
     clearFrame(*frame_);
     composeSkinBackgrounds(*skins_, 0, 0, kFrameWidth - 1, kFrameHeight - 1, 0, 0);

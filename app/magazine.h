@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -87,6 +88,14 @@ public:
     // there would see it; tools render pages this way.
     void showArticle(int n, int top, int skin);
 
+    // Shows next in place of the current issue, between two frames: texts, skins and fonts at
+    // once; the open article stays open at its line, clamped to its new length; the intro
+    // tune or the module playing starts again when its file changed. Both issues must live
+    // until the call returns, next as long as the magazine shows it.
+    void replaceIssue(const IssueBundle& next);
+    // Called after every frame the intro and reader loops show; a live preview reloads there.
+    void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
+
     const DriverState& driverState() const { return driver_; }
     const ReaderState& readerState() const { return reader_; }
     const FrameBuffer& frame() const { return *frame_; }
@@ -106,8 +115,12 @@ private:
     void shutDown();
     void presentFrame();
 
+    enum class Phase { kStart, kIntro, kReader };
+
     MagazineServices services_;
-    const IssueBundle& issue_;
+    const IssueBundle* issue_;
+    Phase phase_ = Phase::kStart;
+    std::function<void()> frameHook_;
     DriverState driver_;
     ReaderState reader_;
     Random random_;

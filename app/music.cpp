@@ -40,7 +40,7 @@ constexpr int kTickerWindow = 58;
 
 MusicGlue::MusicGlue(SidPlayer& sid, XmPlayer& xm, const IssueBundle& issue, ReaderState& reader,
                      FrameBuffer& frame, const Font& font)
-    : sid_(sid), xm_(xm), issue_(issue), reader_(reader), frame_(frame), font_(font)
+    : sid_(sid), xm_(xm), issue_(&issue), reader_(reader), frame_(frame), font_(font)
 {
 }
 
@@ -49,21 +49,27 @@ void MusicGlue::selectSidTune(int n)
     sid_.sidStop();
     if (n < 1 || n > kTuneCount)
         return;
-    const ByteAsset& tune = issue_.tunes[n];
+    const ByteAsset& tune = issue_->tunes[n];
     sid_.sidPlay(tune.data, tune.size, 0);
     sid_.sidResume();
 }
 
 void MusicGlue::playXmTune(int n)
 {
+    loadXmTune(n);
+    xm_.xmPlay();
+    reader_.xmChannelCount = xm_.xmChannels();
+}
+
+void MusicGlue::loadXmTune(int n)
+{
     xm_.xmStop();
     xm_.xmUnload();
     if (n >= 1 && n <= kModuleCount) {
-        const ByteAsset& module = issue_.modules[n];
+        const ByteAsset& module = issue_->modules[n];
         xm_.xmLoad(module.data, module.size);
     }
-    xm_.xmPlay();
-    reader_.xmChannelCount = xm_.xmChannels();
+    xmTune_ = n;
 }
 
 void MusicGlue::stopXmTune()

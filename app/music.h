@@ -19,7 +19,13 @@ public:
 
     void selectSidTune(int n);
     void playXmTune(int n);
+    // Loads module n without starting it; the music button starts it.
+    void loadXmTune(int n);
     void stopXmTune();
+    // The module loaded last, 0 before the first.
+    int xmTune() const { return xmTune_; }
+    // Tunes and modules from now on come from issue.
+    void setIssue(const IssueBundle& issue) { issue_ = &issue; }
     void resetNoteBars();
     // Pushes the bars for the notes of the row being heard, then paints them.
     void drawNoteBars();
@@ -34,11 +40,12 @@ public:
 private:
     SidPlayer& sid_;
     XmPlayer& xm_;
-    const IssueBundle& issue_;
+    const IssueBundle* issue_;
     ReaderState& reader_;
     FrameBuffer& frame_;
     const Font& font_;
     std::array<double, kBarCount + 1> barTop_{};
+    int xmTune_ = 0;
 };
 
 }  // namespace quarnex

@@ -95,6 +95,18 @@ void PageView::loadArticle(int n)
     }
     reader_.scrollOffset = 0;
     reader_.topLine = 0;
+    article_ = n;
+}
+
+void PageView::reloadArticle()
+{
+    if (article_ == 0)
+        return;
+    const int top = reader_.topLine;
+    const int offset = reader_.scrollOffset;
+    loadArticle(article_);
+    reader_.topLine = std::clamp(top, 0, std::max(0, maxTopLine()));
+    reader_.scrollOffset = reader_.topLine == top ? offset : 0;
 }
 
 void PageView::drawLineRules(int top)

@@ -30,6 +30,11 @@ public:
     // Unpacks article n (1..20) into the view tables, finds its line count from its END line
     // (4999 without one) and puts the page back to its top.
     void loadArticle(int n);
+    // Unpacks the open article again from the content store, keeping the page where it was,
+    // clamped to the article's new length.
+    void reloadArticle();
+    // The article loaded last, 0 before the first.
+    int article() const { return article_; }
 
     // Rules behind the 33 visible lines from line top, inside the page band.
     void drawLineRules(int top);
@@ -75,6 +80,7 @@ private:
     std::unique_ptr<uint8_t[]> colours_;
     std::unique_ptr<uint8_t[]> fonts_;
     std::unique_ptr<std::string_view[]> markers_;  // views into the content store
+    int article_ = 0;
 };
 
 }  // namespace quarnex

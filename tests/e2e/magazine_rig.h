@@ -36,7 +36,8 @@ inline std::vector<InputEvent> parseScript(const std::string& text)
 class MagazineRig {
 public:
     // The script should end the run; two Escape presses far behind it make sure it does.
-    explicit MagazineRig(const std::string& script, DisplayWindow* displayOverride = nullptr)
+    explicit MagazineRig(const std::string& script, DisplayWindow* displayOverride = nullptr,
+                         const IssueBundle& issue = testIssue())
         : display(clock, keys, parseScript(script + "\n100000 key-down escape\n100001 key-up escape\n"
                                                     "100002 key-down escape\n100003 key-up escape\n")),
           sidDevice(clock),
@@ -44,7 +45,7 @@ public:
           sid(sidDevice, [this](std::string_view text) { errors.emplace_back(text); }),
           xm(xmDevice),
           magazine(std::make_unique<Magazine>(
-              MagazineServices{clock, keys, displayOverride ? *displayOverride : display, sid, xm}, testIssue()))
+              MagazineServices{clock, keys, displayOverride ? *displayOverride : display, sid, xm}, issue))
     {
     }
 
