@@ -1,4 +1,5 @@
-# Thin wrapper over CMake: `make run`, `make test`, `make bench`, `make assets`.
+# Thin wrapper over CMake: `make run`, `make test`, `make bench`, `make assets`,
+# `make install`, `make package`.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
@@ -6,7 +7,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_TARGETS := psid_fuzz xm_fuzz markup_fuzz png_fuzz
 CMAKE_GEN  := -G Ninja
 
-.PHONY: deps build run test test-main test-asan test-tsan test-fuzz bench assets clean
+.PHONY: deps build run test test-main test-asan test-tsan test-fuzz bench assets clean programs install package
 
 deps:
 	@if [ "$$(id -u)" -eq 0 ]; then scripts/install-deps; else sudo scripts/install-deps; fi
@@ -48,6 +49,19 @@ bench: deps build
 
 assets: build
 	cmake --build $(BUILD) --target regenerate-assets
+
+# The installed programs, menu entry, icons, metainfo and manual pages; DESTDIR is honoured.
+PREFIX ?= /usr/local
+programs:
+	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) --target quarnex quarnex-tool packaging
+
+install: programs
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package, written to $(BUILD)/package/.
+package: deps programs
+	cd $(BUILD) && cpack
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

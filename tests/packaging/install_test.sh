@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# `cmake --install` with DESTDIR: exactly the programs, menu entry, icons, metainfo, manual
+# pages and documents, each valid, and manual pages that name every option and command the
+# programs' --help lists.   Usage: install_test.sh BUILD_DIR
+set -euo pipefail
+build=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "installed files: $*" >&2; exit 1; }
+
+DESTDIR="$work" cmake --install "$build" --prefix /usr >/dev/null
+root=$work/usr
+expected="bin/quarnex
+bin/quarnex-tool
+share/applications/org.quarnex.Quarnex.desktop
+share/doc/quarnex/changelog.gz
+share/doc/quarnex/copyright
+share/icons/hicolor/128x128/apps/org.quarnex.Quarnex.png
+share/icons/hicolor/256x256/apps/org.quarnex.Quarnex.png
+share/icons/hicolor/48x48/apps/org.quarnex.Quarnex.png
+share/man/man1/quarnex-tool.1.gz
+share/man/man6/quarnex.6.gz
+share/metainfo/org.quarnex.Quarnex.metainfo.xml"
+found=$(cd "$root" && find . -type f -printf '%P\n' | LC_ALL=C sort)
+[ "$found" = "$expected" ] || fail "installed $found"
+
+desktop-file-validate "$root/share/applications/org.quarnex.Quarnex.desktop" || fail "the desktop entry is not valid"
+appstreamcli validate --no-net "$root/share/metainfo/org.quarnex.Quarnex.metainfo.xml" >/dev/null ||
+  fail "the AppStream metainfo is not valid"
+grep -qx 'Exec=quarnex' "$root/share/applications/org.quarnex.Quarnex.desktop" || fail "the menu entry runs another program"
+for size in 48 128 256; do
+  [ "$(identify -format '%wx%h' "$root/share/icons/hicolor/${size}x$size/apps/org.quarnex.Quarnex.png")" = "${size}x$size" ] ||
+    fail "the $size pixel icon has another size"
+done
+
+# Manual pages: no warnings from man, and every option and command of --help in them.
+render() { LC_ALL=C MANWIDTH=200 man --warnings -l "$1" 2>"$work/warnings"; }
+page6=$(render "$root/share/man/man6/quarnex.6.gz")
+[ ! -s "$work/warnings" ] || fail "quarnex.6: $(cat "$work/warnings")"
+page1=$(render "$root/share/man/man1/quarnex-tool.1.gz")
+[ ! -s "$work/warnings" ] || fail "quarnex-tool.1: $(cat "$work/warnings")"
+options() { grep -oE '^ +(-[a-z], )?--[a-z-]+' | grep -oE -- '--[a-z-]+'; }
+for option in $("$root/bin/quarnex" --help | options); do
+  grep -qe "$option" <<<"$page6" || fail "quarnex.6 does not describe $option"
+done
+for command in $("$root/bin/quarnex-tool" --help | sed -n '/^Commands:/,/^$/p' | awk 'NF {print $1}' | tail -n +2); do
+  grep -qE "^ +$command " <<<"$page1" || fail "quarnex-tool.1 does not describe $command"
+  for option in $("$root/bin/quarnex-tool" "$command" --help | options); do
+    grep -qe "$option" <<<"$page1" || fail "quarnex-tool.1 does not describe $command $option"
+  done
+done
+echo "installed files: $(wc -l <<<"$found") files, all valid"
