@@ -4,7 +4,7 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
-FUZZ_TARGETS := psid_fuzz xm_fuzz markup_fuzz png_fuzz
+FUZZ_TARGETS := psid_fuzz xm_fuzz markup_fuzz png_fuzz carried_issue_fuzz
 CMAKE_GEN  := -G Ninja
 
 .PHONY: deps build run test test-main test-asan test-tsan test-fuzz bench assets clean programs install package
