@@ -197,7 +197,7 @@ int run(const Invocation& args)
 
 constexpr OptionSpec kOptions[] = {
     {0, "issue", "DIR", "the issue folder (default: the current folder when it holds an\n"
-                        "                        issue.txt, otherwise assets)"},
+                        "issue.txt, otherwise assets)"},
 };
 
 }  // namespace

@@ -165,7 +165,10 @@ std::string commandHelp(const CommandSpec& command)
             names += (option.longName.empty() ? " " : "=") + std::string(option.value);
         help += "  " + names;
         help += names.size() < 21 ? std::string(22 - names.size(), ' ') : "\n" + std::string(24, ' ');
-        help += std::string(option.help) + "\n";
+        // Later lines of an option's help line up under its first.
+        for (const char c : option.help)
+            help += c == '\n' ? "\n" + std::string(24, ' ') : std::string(1, c);
+        help += "\n";
     };
     for (const OptionSpec& option : command.options)
         line(option);

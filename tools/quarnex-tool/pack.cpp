@@ -62,7 +62,7 @@ int run(const Invocation& args)
 constexpr OptionSpec kOptions[] = {
     {'o', "output", "FILE", "the program to write"},
     {0, "program", "QUARNEX", "the quarnex program to copy (default: the one beside\n"
-                              "                        quarnex-tool)"},
+                              "quarnex-tool)"},
 };
 
 }  // namespace
