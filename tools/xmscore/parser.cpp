@@ -1,12 +1,11 @@
 #include "tools/xmscore/parser.h"
 
+#include "tools/xmscore/fields.h"
+#include "tools/xmscore/recipe.h"
+
 #include <algorithm>
 #include <cctype>
-#include <charconv>
-#include <cstdio>
-#include <cmath>
 #include <map>
-#include <optional>
 
 namespace quarnex::xmscore {
 
@@ -27,128 +26,6 @@ constexpr int kMaxInstruments = 128;
 constexpr int kMaxOrders = 256;
 constexpr int kMaxPatterns = 256;
 constexpr int kMaxRows = 256;
-constexpr double kMaxSeconds = 30.0;
-
-std::string_view trim(std::string_view s)
-{
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
-        s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
-        s.remove_suffix(1);
-    return s;
-}
-
-// Cuts a comment: '#' at the start of the line or after a blank, outside double quotes
-// (so the sharp of a note such as C#4 is kept).
-std::string_view stripComment(std::string_view line)
-{
-    bool quoted = false;
-    for (size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '"')
-            quoted = !quoted;
-        else if (line[i] == '#' && !quoted && (i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1]))))
-            return line.substr(0, i);
-    }
-    return line;
-}
-
-// Splits on blanks; a double-quoted run is one token (quotes kept).
-std::vector<std::string_view> tokens(std::string_view s)
-{
-    std::vector<std::string_view> out;
-    size_t i = 0;
-    while (i < s.size()) {
-        if (std::isspace(static_cast<unsigned char>(s[i]))) {
-            ++i;
-            continue;
-        }
-        size_t j = i;
-        if (s[i] == '"') {
-            j = s.find('"', i + 1);
-            j = j == std::string_view::npos ? s.size() : j + 1;
-        } else {
-            while (j < s.size() && !std::isspace(static_cast<unsigned char>(s[j])))
-                ++j;
-        }
-        out.push_back(s.substr(i, j - i));
-        i = j;
-    }
-    return out;
-}
-
-std::string quote(std::string_view s)
-{
-    return "'" + std::string(s) + "'";
-}
-
-std::optional<int> parseInt(std::string_view s)
-{
-    int value = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (ec != std::errc() || end != s.data() + s.size())
-        return std::nullopt;
-    return value;
-}
-
-std::optional<double> parseNumber(std::string_view s)
-{
-    double value = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
-bool endsWithHz(std::string_view s)
-{
-    return s.size() > 2 && std::tolower(static_cast<unsigned char>(s[s.size() - 2])) == 'h' &&
-           std::tolower(static_cast<unsigned char>(s[s.size() - 1])) == 'z';
-}
-
-// "x1.5" (a multiple of the played note) or "220hz".
-struct Frequency {
-    double value = 0;
-    bool absolute = false;
-};
-
-std::optional<Frequency> parseFrequency(std::string_view s)
-{
-    if (s.size() > 1 && s[0] == 'x') {
-        const auto v = parseNumber(s.substr(1));
-        if (v && *v > 0)
-            return Frequency{*v, false};
-        return std::nullopt;
-    }
-    if (endsWithHz(s)) {
-        const auto v = parseNumber(s.substr(0, s.size() - 2));
-        if (v && *v > 0)
-            return Frequency{*v, true};
-    }
-    return std::nullopt;
-}
-
-bool isFrequencyToken(std::string_view s)
-{
-    return (s.size() > 1 && s[0] == 'x' && std::isdigit(static_cast<unsigned char>(s[1]))) || endsWithHz(s);
-}
-
-bool isName(std::string_view s)
-{
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
-    });
-}
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 // Effect letters that XM players act on; the others are reserved in the format.
 bool isXmEffect(int type)
@@ -193,11 +70,12 @@ private:
         }
         const std::vector<std::string_view> t = tokens(s);
         const std::string_view key = t[0];
-        if (block_ == Block::Instrument && parseInstrumentLine(line, s, t))
+        if (block_ == Block::Instrument &&
+            readInstrumentLine(d_, line, s, t, discard_ ? scratchInstrument_ : score_.instruments.back()))
             return;
         closeBlock();
         if (key == "title")
-            score_.title = textValue(line, s.substr(key.size()), 20, "title");
+            score_.title = textValue(d_, line, s.substr(key.size()), 20, "title");
         else if (key == "frequencies")
             parseFrequencies(line, t);
         else if (key == "speed")
@@ -212,27 +90,13 @@ private:
         } else if (key == "order")
             parseOrder(line, t);
         else if (key == "text")
-            score_.texts.push_back(textValue(line, s.substr(key.size()), 22, "text"));
+            score_.texts.push_back(textValue(d_, line, s.substr(key.size()), 22, "text"));
         else if (key == "instrument")
             openInstrument(line, t);
         else if (key == "pattern")
             openPattern(line, t);
         else
             d_.error(line, "unknown keyword " + quote(key) + (block_ == Block::None ? "" : " here"));
-    }
-
-    std::string textValue(int line, std::string_view rest, size_t limit, const char* what)
-    {
-        rest = trim(rest);
-        if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"')
-            rest = rest.substr(1, rest.size() - 2);
-        else if (!rest.empty() && rest.front() == '"')
-            d_.error(line, std::string(what) + " has no closing quote");
-        if (rest.size() > limit)
-            d_.error(line, std::string(what) + " is longer than " + std::to_string(limit) + " characters");
-        if (std::any_of(rest.begin(), rest.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
-            d_.error(line, std::string(what) + " must be plain ASCII");
-        return std::string(rest.substr(0, limit));
     }
 
     int intValue(int line, const std::vector<std::string_view>& t, int low, int high, const std::string& what)
@@ -466,207 +330,6 @@ private:
         block_ = Block::Instrument;
     }
 
-    double number(int line, std::string_view token, double low, double high, const std::string& what)
-    {
-        const auto v = parseNumber(token);
-        if (!v || *v < low || *v > high) {
-            char range[64];
-            std::snprintf(range, sizeof range, "%g to %g", low, high);
-            d_.error(line, what + " must be a number from " + range + ", not " + quote(token));
-            return low;
-        }
-        return *v;
-    }
-
-    // One property line of the open instrument; false when the key is not a property.
-    bool parseInstrumentLine(int line, std::string_view s, const std::vector<std::string_view>& t)
-    {
-        Instrument& in = discard_ ? scratchInstrument_ : score_.instruments.back();
-        const std::string_view key = t[0];
-        const auto one = [&](const char* what) {
-            if (t.size() != 2) {
-                d_.error(line, std::string(what) + " takes one value");
-                return std::string_view("0");
-            }
-            return t[1];
-        };
-        if (key == "name") {
-            in.name = textValue(line, s.substr(key.size()), 22, "name");
-        } else if (key == "volume") {
-            in.volume = int(number(line, one("volume"), 0, 64, "volume"));
-        } else if (key == "panning") {
-            in.panning = int(number(line, one("panning"), 0, 255, "panning"));
-        } else if (key == "cycle") {
-            in.cycle = int(number(line, one("cycle"), 8, 1024, "cycle"));
-        } else if (key == "length") {
-            in.length = number(line, one("length"), 0.001, kMaxSeconds, "length");
-        } else if (key == "gain") {
-            in.gain = number(line, one("gain"), 0.01, 1, "gain");
-        } else if (key == "drive") {
-            in.drive = number(line, one("drive"), 0, 50, "drive");
-        } else if (key == "seed") {
-            in.seed = uint32_t(number(line, one("seed"), 0, 1e9, "seed"));
-        } else if (key == "loop") {
-            if (t.size() != 3) {
-                d_.error(line, "loop takes a start in seconds and a length in cycles of C-4: loop 0.25 64");
-            } else {
-                in.loop = true;
-                in.loopStart = number(line, t[1], 0, kMaxSeconds, "loop start");
-                in.loopCycles = int(number(line, t[2], 1, 65536, "loop cycles"));
-            }
-        } else if (key == "filter") {
-            parseInstrumentFilter(line, t, in);
-        } else if (key == "layer") {
-            parseLayer(line, t, in);
-        } else {
-            return false;
-        }
-        return true;
-    }
-
-    void parseInstrumentFilter(int line, const std::vector<std::string_view>& t, Instrument& in)
-    {
-        if (t.size() < 3 || t.size() > 4) {
-            d_.error(line, "filter takes a kind (lowpass, highpass, bandpass), a frequency in Hz and an optional Q");
-            return;
-        }
-        if (t[1] == "lowpass")
-            in.filter = FilterKind::Lowpass;
-        else if (t[1] == "highpass")
-            in.filter = FilterKind::Highpass;
-        else if (t[1] == "bandpass")
-            in.filter = FilterKind::Bandpass;
-        else
-            d_.error(line, "filter kind " + quote(t[1]) + " must be lowpass, highpass or bandpass");
-        in.filterFrequency = number(line, t[2], 10, 40000, "filter frequency");
-        if (t.size() == 4)
-            in.filterQ = number(line, t[3], 0.1, 30, "filter Q");
-    }
-
-    void parseLayer(int line, const std::vector<std::string_view>& t, Instrument& in)
-    {
-        Layer layer;
-        layer.line = line;
-        static const std::map<std::string_view, Wave> kWaves = {
-            {"sine", Wave::Sine},   {"triangle", Wave::Triangle}, {"saw", Wave::Saw},     {"square", Wave::Square},
-            {"pulse", Wave::Pulse}, {"additive", Wave::Additive}, {"noise", Wave::Noise},
-        };
-        if (t.size() < 2 || !kWaves.count(t[1])) {
-            d_.error(line, "layer needs a wave: sine, triangle, saw, square, pulse, additive or noise");
-            return;
-        }
-        layer.wave = kWaves.at(t[1]);
-        size_t i = 2;
-        if (i < t.size() && isFrequencyToken(t[i])) {
-            const auto f = parseFrequency(t[i]);
-            if (!f)
-                d_.error(line, "frequency " + quote(t[i]) + " must be like x1, x0.5 or 220hz");
-            else
-                layer.frequency = f->value, layer.absolute = f->absolute;
-            ++i;
-        }
-        // Options and how many values follow each; chord and partials take every number that follows.
-        static const std::map<std::string_view, size_t> kArity = {
-            {"amp", 1},     {"delay", 1},   {"attack", 1},   {"decay", 1},      {"sustain", 1},
-            {"sweep", 2},   {"fm", 2},      {"fmdecay", 1},  {"fmsustain", 1},  {"lowpass", 1},
-            {"lowpass-to", 2}, {"highpass", 1}, {"bandpass", 1}, {"q", 1},      {"duty", 1},
-            {"rate", 1},    {"partials", 0}, {"chord", 0},   {"unison", 2},
-        };
-        const auto numbers = [&]() {
-            std::vector<double> values;
-            while (i < t.size() && parseNumber(t[i]))
-                values.push_back(*parseNumber(t[i++]));
-            return values;
-        };
-        while (i < t.size()) {
-            const std::string_view option = t[i++];
-            const auto arity = kArity.find(option);
-            if (arity == kArity.end()) {
-                d_.error(line, "unknown layer option " + quote(option));
-                return;
-            }
-            if (i + arity->second > t.size()) {
-                d_.error(line, "layer option " + quote(option) + " needs " + std::to_string(arity->second) +
-                                   (arity->second > 1 ? " values" : " value"));
-                return;
-            }
-            if (option == "amp") {
-                layer.amp = number(line, t[i++], 0, 4, "amp");
-            } else if (option == "delay") {
-                layer.delay = number(line, t[i++], 0, kMaxSeconds, "delay");
-            } else if (option == "attack") {
-                layer.attack = number(line, t[i++], 0, kMaxSeconds, "attack");
-            } else if (option == "decay") {
-                layer.decay = number(line, t[i++], 0, kMaxSeconds, "decay");
-            } else if (option == "sustain") {
-                layer.sustain = number(line, t[i++], 0, 1, "sustain");
-            } else if (option == "sweep") {
-                const auto f = parseFrequency(t[i]);
-                if (!f || f->absolute != layer.absolute)
-                    d_.error(line, "sweep target " + quote(t[i]) + " must be in the layer's unit (" +
-                                       (layer.absolute ? "Hz, like 45hz" : "a multiple, like x0.5") + ")");
-                else
-                    layer.sweepTo = f->value;
-                layer.sweepTime = number(line, t[i + 1], 0.001, kMaxSeconds, "sweep time");
-                i += 2;
-            } else if (option == "fm") {
-                layer.fmRatio = number(line, t[i], 0.01, 64, "fm ratio");
-                layer.fmIndex = number(line, t[i + 1], 0, 50, "fm index");
-                i += 2;
-            } else if (option == "fmdecay") {
-                layer.fmDecay = number(line, t[i++], 0.001, kMaxSeconds, "fmdecay");
-            } else if (option == "fmsustain") {
-                layer.fmSustain = number(line, t[i++], 0, 1, "fmsustain");
-            } else if (option == "lowpass") {
-                layer.lowpass = number(line, t[i++], 10, 40000, "lowpass");
-            } else if (option == "lowpass-to") {
-                layer.lowpassTo = number(line, t[i], 10, 40000, "lowpass-to frequency");
-                layer.lowpassTime = number(line, t[i + 1], 0.001, kMaxSeconds, "lowpass-to time");
-                i += 2;
-            } else if (option == "highpass") {
-                layer.highpass = number(line, t[i++], 10, 40000, "highpass");
-            } else if (option == "bandpass") {
-                layer.bandpass = number(line, t[i++], 10, 40000, "bandpass");
-            } else if (option == "q") {
-                layer.q = number(line, t[i++], 0.1, 30, "q");
-            } else if (option == "duty") {
-                layer.duty = number(line, t[i++], 0.01, 0.99, "duty");
-            } else if (option == "rate") {
-                layer.noiseRate = number(line, t[i++], 10, 100000, "rate");
-            } else if (option == "partials") {
-                layer.partials = numbers();
-            } else if (option == "chord") {
-                layer.chord = numbers();
-            } else {
-                layer.unison = int(number(line, t[i], 1, 8, "unison voices"));
-                layer.unisonCents = number(line, t[i + 1], 0, 100, "unison cents");
-                i += 2;
-            }
-        }
-        checkLayer(line, layer);
-        in.layers.push_back(layer);
-    }
-
-    void checkLayer(int line, const Layer& layer)
-    {
-        const bool noise = layer.wave == Wave::Noise;
-        if (layer.wave == Wave::Additive && layer.partials.empty())
-            d_.error(line, "an additive layer needs 'partials' with the level of each harmonic");
-        if (layer.wave != Wave::Additive && !layer.partials.empty())
-            d_.error(line, "'partials' belongs to an additive layer");
-        if (noise && (layer.fmIndex > 0 || layer.sweepTo > 0 || layer.chord.size() != 1 || layer.unison != 1))
-            d_.error(line, "a noise layer takes no fm, sweep, chord or unison");
-        if (!noise && (layer.bandpass > 0 || layer.noiseRate > 0))
-            d_.error(line, "'bandpass' and 'rate' belong to a noise layer");
-        if (layer.chord.empty() || layer.chord.size() > 8 ||
-            std::any_of(layer.chord.begin(), layer.chord.end(), [](double s) { return std::fabs(s) > 48; }))
-            d_.error(line, "a chord has 1 to 8 intervals, each within 48 semitones");
-        if (layer.lowpassTo > 0 && layer.lowpass == 0)
-            d_.error(line, "'lowpass-to' needs a starting 'lowpass'");
-        if ((layer.fmDecay > 0 || layer.fmSustain > 0) && layer.fmIndex == 0)
-            d_.error(line, "'fmdecay' and 'fmsustain' need 'fm RATIO INDEX'");
-    }
-
     void closeBlock()
     {
         if (discard_) {
@@ -675,41 +338,10 @@ private:
             return;
         }
         if (block_ == Block::Instrument)
-            checkInstrument(score_.instruments.back());
+            checkInstrument(d_, score_.instruments.back());
         if (block_ == Block::Pattern && score_.patterns.back().rows == 0)
             d_.error(score_.patterns.back().line, "pattern " + quote(score_.patterns.back().name) + " has no rows");
         block_ = Block::None;
-    }
-
-    void checkInstrument(const Instrument& in)
-    {
-        if (in.name.size() > 22)
-            d_.error(in.line, "the name " + quote(in.name) + " is longer than 22 characters; give a shorter 'name'");
-        if (in.layers.empty()) {
-            d_.error(in.line, "instrument " + std::to_string(in.number) + " has no layer");
-            return;
-        }
-        if (in.loop && in.length > 0)
-            d_.error(in.line, "an instrument has either 'loop' or 'length', not both");
-        if (in.loop && in.filter != FilterKind::None)
-            d_.error(in.line, "a looped instrument takes no 'filter' (use a layer's lowpass or highpass)");
-        if (in.loop) {
-            for (const Layer& layer : in.layers) {
-                const double settled = layer.delay + std::max({layer.attack + layer.decay, layer.sweepTime,
-                                                               layer.fmDecay, layer.lowpassTime});
-                if (settled > in.loopStart + 1e-9) {
-                    char message[160];
-                    std::snprintf(message, sizeof message,
-                                  "the layer still changes until %.3f s, after the loop start at %.3f s", settled,
-                                  in.loopStart);
-                    d_.error(layer.line, message);
-                }
-            }
-        } else if (in.length == 0) {
-            for (const Layer& layer : in.layers)
-                if (layer.decay == 0)
-                    d_.error(layer.line, "a layer without 'decay' needs the instrument's 'length' or 'loop'");
-        }
     }
 
     void finish(int lastLine)
