@@ -47,7 +47,7 @@ Materials makePalette(Palette& palette)
 const SkinGeometry& kGeometry = skinGeometry(2);
 
 constexpr SkinArea kPageFrame = {15, 187, 776, 577};
-constexpr SkinArea kTrackFrame = {780, 188, 797, 582};
+constexpr SkinArea kTrackFrame = {780, 179, 797, 591};
 constexpr SkinArea kTrackGroove = {782, 193, 793, 578};
 constexpr SkinArea kPanelFrame = {138, 30, 658, 154};
 constexpr int kFrameRadius = 5;
@@ -177,12 +177,14 @@ void screw(Canvas& canvas, const Materials& m, int cx, int cy, bool turned)
     }
 }
 
-void corners(Canvas& canvas, const Materials& m, const SkinArea& r, int inset)
+void corners(Canvas& canvas, const Materials& m, const SkinArea& r, bool right)
 {
-    screw(canvas, m, r.x0 + inset, r.y0 + inset, false);
-    screw(canvas, m, r.x1 - inset, r.y0 + inset, true);
-    screw(canvas, m, r.x0 + inset, r.y1 - inset, true);
-    screw(canvas, m, r.x1 - inset, r.y1 - inset, false);
+    screw(canvas, m, r.x0, r.y0, false);
+    screw(canvas, m, r.x0, r.y1, true);
+    if (right) {
+        screw(canvas, m, r.x1, r.y0, true);
+        screw(canvas, m, r.x1, r.y1, false);
+    }
 }
 
 // Dark gunmetal in a dark slot, brushed along its length, with a soft highlight across its top.
@@ -271,8 +273,11 @@ issue::PaletteImage paintCarbon()
     for (int y = kTrackGroove.y0; y <= kTrackGroove.y1; ++y)
         for (int x = kTrackGroove.x0; x <= kTrackGroove.x1; ++x)
             canvas.set(x, y, x == (kTrackGroove.x0 + kTrackGroove.x1 + 1) / 2 ? m.blue.at(0.2) : m.weave.at(0.02));
-    corners(canvas, m, kPageFrame, 0);
-    corners(canvas, m, kPanelFrame, 0);
+    // The page frame's right corners meet the track's rail, which carries its own screws.
+    corners(canvas, m, kPageFrame, false);
+    corners(canvas, m, kPanelFrame, true);
+    screw(canvas, m, (kTrackFrame.x0 + kTrackFrame.x1 + 1) / 2, kTrackFrame.y0 + 6, true);
+    screw(canvas, m, (kTrackFrame.x0 + kTrackFrame.x1 + 1) / 2, kTrackFrame.y1 - 6, false);
     // Blue light leaks from every button's slot; the slots themselves stay dark.
     for (int i = 1; i <= kSkinButtons; ++i) {
         const SkinArea box = kGeometry.button[i].box();

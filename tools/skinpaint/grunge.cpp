@@ -147,8 +147,10 @@ void paintWall(Canvas& canvas, const Materials& m, const std::vector<Plate>& pla
                 double steel = (plate.tone + 0.16 * mottle + 0.05 * streak) * light(x, y);
                 // Grime gathers along the bottom of each plate and in oily stains.
                 const double toBottom = a.y1 - y;
-                const double grime = smoothstep(30, 0, toBottom) * (0.5 + noise(x, y, 20, 3, kSeed + 12)) +
-                                     smoothstep(0.68, 0.8, noise(x, y, 90, 3, kSeed + 13));
+                // The strip where the name is sprayed was wiped clean of oil.
+                const bool underLogo = y > kPanelBezel.y1 && y < kPageBezel.y0;
+                const double stain = underLogo ? 0.0 : smoothstep(0.68, 0.8, noise(x, y, 90, 3, kSeed + 13));
+                const double grime = smoothstep(30, 0, toBottom) * (0.5 + noise(x, y, 20, 3, kSeed + 12)) + stain;
                 // Rust: blooms near the plate edges and where the runs came down.
                 const double edge = std::min({x - a.x0, a.x1 - x, y - a.y0, a.y1 - y});
                 const double bloom = noise(x, y, 34, 4, kSeed + 14) + 0.2 * smoothstep(14, 0, edge) - 0.14;
@@ -237,8 +239,9 @@ void bezel(Canvas& canvas, const Materials& m, const SkinArea& outer, int cut, s
             // Distance to the outer edge decides the bevel: lit top and left, dark bottom and right.
             const int top = y - outer.y0, left = x - outer.x0, bottom = outer.y1 - y, right = outer.x1 - x;
             const bool chamferEdge = !inChamfered(x, y, outer, cut + 1);
-            double t = 0.6 + 0.1 * (noise(x * 0.05, y * 1.2, 4, 2, kSeed + 20) - 0.5) +
-                       0.1 * (noise(x, y, 40, 3, kSeed + 21) - 0.5);
+            const bool across = std::min(top, bottom) < std::min(left, right);
+            const double brushed = across ? noise(x * 0.06, y * 1.5, 3, 2, kSeed + 20) : noise(x * 1.5, y * 0.06, 3, 2, kSeed + 20);
+            double t = 0.5 + 0.12 * (brushed - 0.5) + 0.16 * (noise(x, y, 30, 3, kSeed + 21) - 0.5);
             if (top == 0 || left == 0 || (chamferEdge && (top < cut + 1 || left < cut + 1)))
                 t = 0.9;
             else if (bottom == 0 || right == 0 || chamferEdge)
@@ -267,6 +270,23 @@ void bezel(Canvas& canvas, const Materials& m, const SkinArea& outer, int cut, s
     }
 }
 
+// Fine scratches: short bright strokes on bare steel, where something scraped the plate.
+void scratches(Canvas& canvas, const Materials& m, const SkinArea& area, int count, uint32_t seed)
+{
+    for (int i = 0; i < count; ++i) {
+        const double x0 = area.x0 + unit(i, 1, seed) * (area.x1 - area.x0);
+        const double y0 = area.y0 + unit(i, 2, seed) * (area.y1 - area.y0);
+        const double angle = (unit(i, 3, seed) - 0.5) * 1.2;
+        const int length = 6 + int(unit(i, 4, seed) * 26);
+        for (int d = 0; d < length; ++d) {
+            const int x = int(x0 + d * std::cos(angle)), y = int(y0 + d * std::sin(angle));
+            const int index = canvas.get(x, y);
+            if (area.contains(x, y) && index >= m.steel.first && index < m.steel.first + m.steel.count)
+                canvas.set(x, y, std::min(index + 9, m.steel.first + m.steel.count - 1));
+        }
+    }
+}
+
 void rivetRow(Canvas& canvas, const Materials& m, int x0, int x1, int y, int spacing, bool small)
 {
     const int count = std::max(1, (x1 - x0) / spacing);
@@ -285,6 +305,8 @@ void paintBezels(Canvas& canvas, const Materials& m)
 {
     bezel(canvas, m, kPageBezel, kPageCut, {kGeometry.page, kTrackSlot});
     bezel(canvas, m, kPanelBezel, kPanelCut, {kGeometry.panel});
+    scratches(canvas, m, kPageBezel, 90, kSeed + 23);
+    scratches(canvas, m, kPanelBezel, 40, kSeed + 24);
     // Page bezel: big rivets on the wide sides and bottom, small ones on the thin top.
     rivetRow(canvas, m, 22, 783, 577, 48, false);
     rivetColumn(canvas, m, 13, 186, 584, 40, false);
@@ -379,6 +401,7 @@ issue::PaletteImage paintGrunge()
     const std::vector<Plate> plates = wallPlates();
     const std::vector<std::pair<int, int>> rivets = wallRivets(plates);
     paintWall(canvas, m, plates, rustRuns(rivets));
+    scratches(canvas, m, {0, 0, kSkinWidth - 1, kSkinHeight - 1}, 160, kSeed + 25);
     for (const auto& [x, y] : rivets)
         rivet(canvas, m, x, y);
     paintBezels(canvas, m);
