@@ -131,8 +131,9 @@ TEST(TextFont, EveryCodeHasAGlyphInBothFacesAndTheSheetKeepsItsFormat)
 TEST(TextFont, BoldIsDrawnForEveryGlyphButTheLineArt)
 {
     for (int code = 33; code <= 254; ++code) {
-        if (!isLineArt(code))
+        if (!isLineArt(code)) {
             EXPECT_NE(inkOf(code, true), inkOf(code, false)) << "code " << code;
+        }
     }
 }
 
@@ -410,6 +411,24 @@ Colour blend(const Colour& d, int alpha, const Colour& c)
 {
     const auto mix = [&](int s, int t) { return (s * alpha + t * (256 - alpha)) / 256; };
     return {mix(c.r, d.r), mix(c.g, d.g), mix(c.b, d.b)};
+}
+
+TEST(Skins, TheDarkestColourFillsExactlyThePageAndThePanel)
+{
+    for (int skin : {1, 2}) {
+        const SkinGeometry& g = skinGeometry(skin);
+        int filled = 0, inside = 0;
+        for (int y = 0; y < kSkinHeight; ++y)
+            for (int x = 0; x < kSkinWidth; ++x) {
+                const Colour c = skinColour(skin, x, y);
+                const bool fill = c.r == g.fill.red && c.g == g.fill.green && c.b == g.fill.blue;
+                filled += fill;
+                inside += fill && (g.page.contains(x, y) || g.panel.contains(x, y));
+            }
+        const auto area = [](const SkinArea& a) { return (a.x1 - a.x0 + 1) * (a.y1 - a.y0 + 1); };
+        EXPECT_EQ(inside, area(g.page) + area(g.panel)) << "skin " << skin;
+        EXPECT_EQ(filled, inside) << "skin " << skin << ": the fill colour outside the page and panel";
+    }
 }
 
 TEST(Skins, ButtonsSitInRecessesAtTheirRectangles)
