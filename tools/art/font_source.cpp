@@ -3,6 +3,7 @@
 #include "tools/art/grid_source.h"
 #include "tools/issue/cp437.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <optional>

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <map>
-#include <optional>
 
 namespace quarnex::art {
 namespace {
