@@ -5,6 +5,7 @@
 #include "app/menus.h"
 #include "app/music.h"
 #include "app/page_view.h"
+#include "assets/skin_geometry.h"
 #include "sid/sid.h"
 #include "xm/xm.h"
 
@@ -176,7 +177,7 @@ void Magazine::enterReader()
 {
     music_->playXmTune(kFirstModule);
     clearFrame(*frame_);
-    composeSkinBackgrounds(*skins_, 0, 0, kFrameWidth - 1, kFrameHeight - 1, 0, 0);
+    composeSkinBackgrounds(*skins_, 0, 0, kSkinWidth - 1, kSkinHeight - 1, 0, 0);
 }
 
 void Magazine::runReader()
