@@ -102,6 +102,54 @@ TEST(Psid, SongNumberIsPassedToInitUnchanged)
     EXPECT_EQ(emulator->memory[0x40], 19);
 }
 
+// A routine that counts in a 24-bit counter at `counter` for ever: INC lo; BNE; INC mid;
+// BNE; INC hi; JMP. Its cost in instructions follows from the count it reached.
+Bytes countingLoop(uint16_t at, uint8_t counter)
+{
+    return {0xE6, counter, 0xD0, 0xFC, 0xE6, uint8_t(counter + 1), 0xD0, 0xF8,
+            0xE6, uint8_t(counter + 2), 0x4C, uint8_t(at), uint8_t(at >> 8)};
+}
+
+long instructionsCounted(const SidEmulator& emulator, uint8_t counter)
+{
+    const long count = emulator.memory[counter] | emulator.memory[counter + 1] << 8 |
+                       emulator.memory[counter + 2] << 16;
+    return 2 * count + 2 * (count >> 8) + 2 * (count >> 16);
+}
+
+// A play routine that never returns costs each frame a small, fixed number of
+// instructions, while init keeps room for real work (decrunching, building tables).
+TEST(Psid, NeverReturningRoutinesAreCutOffPerCall)
+{
+    // init at $1000 counts at $10 until the high byte reaches 11 (about 1.44 million
+    // instructions), marks $30 and returns; play at $1100 counts at $20 for ever.
+    Bytes program(0x200, 0xEA);
+    const Bytes init = {0xE6, 0x10, 0xD0, 0xFC, 0xE6, 0x11, 0xD0, 0xF8, 0xE6, 0x12, 0xA5, 0x12,
+                        0xC9, 0x0B, 0xD0, 0xF0, 0xE6, 0x30, 0x60};
+    std::copy(init.begin(), init.end(), program.begin());
+    const Bytes play = countingLoop(0x1100, 0x20);
+    std::copy(play.begin(), play.end(), program.begin() + 0x100);
+    auto emulator = loaded(makePsid(0, 0x1000, 0x1000, 0x1100, program));
+    emulator->initTune(0);
+    EXPECT_EQ(emulator->memory[0x30], 1) << "a long init runs to its end";
+
+    std::vector<int16_t> frame(SidEmulator::kFrameSamples);
+    long before = 0;
+    for (int call = 1; call <= 5; ++call) {
+        emulator->renderFrame(frame.data(), int(frame.size()));
+        const long cost = instructionsCounted(*emulator, 0x20) - before;
+        before += cost;
+        EXPECT_LE(cost, 100'000) << "play call " << call;
+        EXPECT_GE(cost, 90'000) << "play call " << call;
+    }
+
+    // An init that never returns is cut off too, but far later.
+    const Bytes endless = countingLoop(0x1000, 0x10);
+    auto stuck = loaded(makePsid(0, 0x1000, 0x1000, 0x1000, endless));
+    stuck->initTune(0);
+    EXPECT_GE(instructionsCounted(*stuck, 0x10), 1'900'000);
+}
+
 // Short, cut and random images are read only inside their bytes (the sanitizer build
 // checks that) and never hang.
 TEST(Psid, DamagedImagesAreSafe)
@@ -146,7 +194,8 @@ PlayResult play(const Bytes& image, uint8_t song, int frames)
     result.allReturned = emulator->callRoutine(emulator->tune.initAddress, song);
     std::vector<int16_t> frame(SidEmulator::kFrameSamples);
     for (int i = 0; i < frames; ++i) {
-        result.allReturned &= emulator->callRoutine(emulator->tune.playAddress, 0);
+        result.allReturned &= emulator->callRoutine(emulator->tune.playAddress, 0,
+                                                     SidEmulator::kPlayInstructionLimit);
         emulator->sidRender(frame.data(), int(frame.size()));
         int peak = 0;
         for (int16_t sample : frame)
