@@ -5,11 +5,10 @@ Renders the first SECONDS of every song of every tune in assets/tunes with `quar
 render-sid` and with `sidplayfp` (Debian's player, run as a whole process), then compares the
 two per play-call frame by 12-bin chroma (pitch-class energy) with cosine similarity.
 
-sidplayfp calls a PSID play routine at the PAL frame rate (19656 cycles of 985248 Hz, about
-50.12 per second) while our player calls it every 882 samples (50 per second): frame k of
-each render is taken at its own rate, after the start offset that best lines up the two
-loudness envelopes (sidplayfp's frames start about 4 ms after ours; a wider search would
-lock onto a repeat of a bar). Frames where either render is near silence are left out.
+sidplayfp calls a PSID play routine at the PAL frame rate, about 50.11 times a second (880.0
+samples a frame, measured on a tune of isolated clicks), while our player calls it every 882
+samples: frame k of each render is taken at its own rate, sidplayfp's from 60 samples (1.4 ms) after ours,
+measured the same way. Frames where either render is near silence are left out.
 
 Prints per tune and song: the median and the 10th percentile of the similarity and how many
 frames were compared. The target is a median of at least 0.95 for every tune.
@@ -25,7 +24,8 @@ import numpy as np
 
 RATE = 44100
 OUR_FRAME = 882.0
-C64_FRAME = 19656 * RATE / 985248.0
+C64_FRAME = 880.0
+C64_START = 60
 WINDOW = 4096
 
 
@@ -67,37 +67,14 @@ def frame_features(x, frame_length, offset, count):
     return chroma, rms
 
 
-def envelope(x, frame_length, offset, count):
-    out = np.zeros(count)
-    for k in range(count):
-        lo = int(round(offset + k * frame_length))
-        hi = int(round(offset + (k + 1) * frame_length))
-        if lo >= 0 and hi <= len(x):
-            out[k] = np.sqrt((x[lo:hi] ** 2).mean())
-    return out
-
-
-def best_offset(ours, theirs, frames):
-    """Start of sidplayfp's first frame (in samples) that best matches our envelope."""
-    mine = envelope(ours, OUR_FRAME, 0, frames)
-    best = (-2.0, 0)
-    for offset in range(-int(0.02 * RATE), int(0.03 * RATE), 10):
-        other = envelope(theirs, C64_FRAME, offset, frames)
-        if mine.std() > 0 and other.std() > 0:
-            best = max(best, (float(np.corrcoef(mine, other)[0, 1]), offset))
-    return best[1]
-
-
 def compare(ours, theirs):
     frames = int(min(len(ours) / OUR_FRAME, len(theirs) / C64_FRAME)) - 20
-    offset = best_offset(ours, theirs, min(frames, 500))
     a, rms_a = frame_features(ours, OUR_FRAME, 0, frames)
-    b, rms_b = frame_features(theirs, C64_FRAME, offset, frames)
+    b, rms_b = frame_features(theirs, C64_FRAME, C64_START, frames)
     loud = (rms_a > 0.05 * np.median(rms_a[rms_a > 0])) & (rms_b > 0.05 * np.median(rms_b[rms_b > 0]))
     norms = np.linalg.norm(a, axis=1) * np.linalg.norm(b, axis=1)
     use = loud & (norms > 0)
-    similarity = (a[use] * b[use]).sum(axis=1) / norms[use]
-    return similarity, offset
+    return (a[use] * b[use]).sum(axis=1) / norms[use]
 
 
 def main():
@@ -106,7 +83,7 @@ def main():
     only = set(sys.argv[3:])
     tool = os.path.join(build, "tools", "quarnex-tool", "quarnex-tool")
     folder = "assets/tunes"
-    print(f"{'tune':12} {'song':>4} {'median':>7} {'10th pct':>8} {'frames':>6} {'offset ms':>9}")
+    print(f"{'tune':12} {'song':>4} {'median':>7} {'10th pct':>8} {'frames':>6}")
     worst = 1.0
     with tempfile.TemporaryDirectory() as work:
         for name in sorted(os.listdir(folder)):
@@ -124,12 +101,12 @@ def main():
                 subprocess.run(["sidplayfp", "-q", "--delay=0", f"-t{seconds}", "-f44100", f"-o{song}",
                                 f"-w{theirs}", path], check=True, cwd=work,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-                similarity, offset = compare(read_wav(ours), read_wav(theirs))
+                similarity = compare(read_wav(ours), read_wav(theirs))
                 median = float(np.median(similarity)) if len(similarity) else 0.0
                 tenth = float(np.percentile(similarity, 10)) if len(similarity) else 0.0
                 if song == 1:
                     worst = min(worst, median)
-                print(f"{name:12} {song:4} {median:7.3f} {tenth:8.3f} {len(similarity):6} {offset * 1000 / RATE:9.1f}")
+                print(f"{name:12} {song:4} {median:7.3f} {tenth:8.3f} {len(similarity):6}")
     print(f"lowest median of a first song: {worst:.3f} (target 0.95)")
 
 

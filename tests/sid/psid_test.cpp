@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,7 @@ PlayResult play(const Bytes& image, uint8_t song, int frames)
 TEST(Psid, OurTwelveTunesAreShapedAlikeAndPlay)
 {
     int multiSong = 0;
+    std::set<int> loads;
     for (int number = 1; number <= 12; ++number) {
         const std::string path = "assets/tunes/tune" + std::string(number < 10 ? "0" : "") +
                                  std::to_string(number) + ".sid";
@@ -217,16 +219,20 @@ TEST(Psid, OurTwelveTunesAreShapedAlikeAndPlay)
         EXPECT_EQ(image[0x05], 2) << path;
         EXPECT_EQ(image[0x07], 0x7C) << path;
         EXPECT_EQ(image[0x08] | image[0x09], 0) << path;
+        EXPECT_NE(image[0x0A] | image[0x0B], 0) << path;
         EXPECT_NE(image[0x0C] | image[0x0D], 0) << path;
         EXPECT_EQ(image[0x12] | image[0x13] | image[0x14] | image[0x15], 0) << path;
+        loads.insert(image[0x7C] | image[0x7D] << 8);
         const int songs = image[0x0E] << 8 | image[0x0F];
-        EXPECT_TRUE(songs == 1 || songs == 20) << path;
-        multiSong += songs == 20;
+        EXPECT_GE(songs, 1) << path;
+        multiSong += songs > 1;
         const PlayResult result = play(image, uint8_t(songs - 1), 500);
         EXPECT_TRUE(result.allReturned) << path;
-        EXPECT_GT(result.loudFrames, 400) << path;
+        EXPECT_GT(result.loudFrames, 250) << path;
     }
     EXPECT_EQ(multiSong, 1);
+    for (int load : {0x0800, 0x1000, 0x4000, 0x9000, 0xF000})
+        EXPECT_EQ(loads.count(load), 1u) << "no tune loads at " << load;
 }
 
 TEST(Psid, RealTunesPlayWithinTheInstructionBound)

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 
 namespace quarnex::sidsong {
@@ -598,6 +599,8 @@ private:
             list.bytes.push_back(uint8_t(*index));
             for (const NoteUse& use : compiled.notes) {
                 const auto [low, high] = pitchSpread(use.instrument, use.arp);
+                if (!reported_.insert({token.line, token.text + std::to_string(transpose)}).second)
+                    break;
                 if (use.note + transpose + low < 0 || use.note + transpose + high > kLastNote) {
                     error(token.line, "pattern '" + name + "' transposed by " + std::to_string(transpose) +
                                           " plays outside C0..A#7 (its note on line " + std::to_string(use.line) + ")");
@@ -801,6 +804,7 @@ private:
     std::vector<std::vector<uint8_t>> sampleBytes_;
     std::vector<CompiledPattern> patterns_;
     std::vector<SongData> songs_;
+    std::set<std::pair<int, std::string>> reported_;   // (line, pattern and transposition) checked
     int tracks_ = 3;
 };
 

@@ -78,7 +78,10 @@ public:
         while (std::getline(in, raw)) {
             ++number;
             line_ = number;
-            const size_t hash = raw.find('#');
+            // '#' opens a comment at the start of a word; inside one it is a sharp (C#4).
+            size_t hash = raw.find('#');
+            while (hash != std::string::npos && hash > 0 && raw[hash - 1] != ' ' && raw[hash - 1] != '\t')
+                hash = raw.find('#', hash + 1);
             const std::string content = raw.substr(0, hash);
             std::istringstream words(content);
             std::vector<std::string> list;
