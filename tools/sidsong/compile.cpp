@@ -676,7 +676,10 @@ private:
         out << ".define RELEASED \"" << score_.released << "\"\n";
         out << "SONGS = " << songs_.size() << "\n";
         out << "TRACKS = " << tracks_ << "\n";
-        out << "PSID_FLAGS = $0024        ; PAL, 8580\n";
+        if (score_.samples.empty())
+            out << "PSID_FLAGS = $0024        ; PAL, 8580\n";
+        else
+            out << "PSID_FLAGS = $0026        ; PAL, 8580, PlaySID samples\n";
         out << ".include \"player.s\"\n\n";
 
         std::vector<uint8_t> speedA, speedB, volume;
