@@ -1,5 +1,5 @@
 // Our twelve intro tunes, played through our player from the start until their order lists
-// go round: the routine stays in its budget and the sound is clean.
+// go round and a little beyond: the routine stays in its budget and the sound is clean.
 #include "tests/sid/tune_files.h"
 #include "tests/sid/tune_run.h"
 
@@ -20,25 +20,32 @@ struct Pass {
     std::vector<int16_t> samples;
 };
 
-// Plays one song until its order lists go round, checking every play call.
+// Plays one song until its order lists go round and 10 s on past that point, checking every
+// play call.
 Pass playOnePass(const Bytes& image, int song)
 {
     TuneRun run(image, song);
     Pass pass;
     std::vector<int16_t> frame(SidEmulator::kFrameSamples);
-    while (pass.frames < kMaxFrames) {
+    int played = 0;
+    int stopAt = kMaxFrames;
+    while (played < stopAt) {
         const TuneRun::Call call = run.play();
         if (!call.returned || call.instructions >= 1000 || call.modeVolumeWrites > 1) {
-            ADD_FAILURE() << "play call " << pass.frames << ": " << call.instructions << " instructions, "
+            ADD_FAILURE() << "play call " << played << ": " << call.instructions << " instructions, "
                           << call.modeVolumeWrites << " MODE/VOL writes";
             break;
         }
         run.render(frame.data());
         pass.samples.insert(pass.samples.end(), frame.begin(), frame.end());
-        ++pass.frames;
-        if (run.orderListRounds() != 0)
-            break;
+        ++played;
+        if (run.orderListRounds() != 0 && pass.frames == 0) {
+            pass.frames = played;
+            stopAt = played + 10 * kFramesPerSecond;
+        }
     }
+    if (pass.frames == 0)
+        pass.frames = played;
     return pass;
 }
 
