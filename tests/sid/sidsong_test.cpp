@@ -275,6 +275,18 @@ TEST(SidSong, SamplesSongsAndSongNumbers)
     }
 }
 
+TEST(SidSong, SharpsAreNotComments)
+{
+    std::vector<Diagnostic> errors;
+    const Score score = parseScore("t.txt", "pattern p  # a pattern\n  @Lead C#4:2 F#5 # two notes\n#C4\n", errors);
+    EXPECT_TRUE(errors.empty());
+    ASSERT_EQ(score.patterns.size(), 1u);
+    std::vector<std::string> words;
+    for (const Token& token : score.patterns[0].tokens)
+        words.push_back(token.text);
+    EXPECT_EQ(words, (std::vector<std::string>{"@Lead", "C#4:2", "F#5"}));
+}
+
 TEST(SidSong, MistakesAreReportedWithTheirLine)
 {
     const std::string song = "song\n  v1 p\n  v2 p\n  v3 p\n";

@@ -2,6 +2,7 @@
 // belong to the block above them, and '#' starts a comment.
 #include "tools/sidsong/score.h"
 
+#include <cctype>
 #include <charconv>
 #include <sstream>
 
