@@ -122,13 +122,13 @@ TEST(SidStreamStress, StopWhileRefillingOnAThreadedDevice)
 
 TEST(SidStreamStress, PlayStopCyclesOnTheHeadlessDevice)
 {
-    const Bytes image = readTune(4);
+    const Bytes image = readTune(11);
     VirtualClock clock;
     HeadlessQueuedWaveOut device(clock);
     std::atomic<int> errors{0};
     SidPlayer player(device, [&](std::string_view) { ++errors; });
     for (int cycle = 0; cycle < 300; ++cycle) {
-        player.sidPlay(image.data(), image.size(), cycle % 20);
+        player.sidPlay(image.data(), image.size(), cycle % 5);
         player.sidResume();
         clock.advance(0.05 * (cycle % 5));
         player.sidStop();
