@@ -258,8 +258,8 @@ void Facts::addGroups(const Stats& stats)
                 ++winsByYear[yearOf(p->released)];
             }
         }
-        set(k + ".first-release", first ? monthAndYear(first->released) : "-");
-        set(k + ".first-release.title", first ? first->title : "-");
+        set(k + ".first-listed", first ? monthAndYear(first->released) : "-");
+        set(k + ".first-listed.title", first ? first->title : "-");
         set(k + ".charted", charted);
         set(k + ".party-wins", wins);
         for (int y : years)
