@@ -70,6 +70,7 @@ void Facts::addMagazine(const Stats& stats)
     set("magazine.window", m.window);
     const Month chart = db.chartMonth();
     set("chart.month", monthKey(chart));
+    set("chart.year", yearOf(chart));
     set("chart.month.name", monthName(chart));
     set("chart.month.text", monthAndYear(chart));
     set("chart.previous", monthKey(chart - 1));
