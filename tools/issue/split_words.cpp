@@ -54,6 +54,8 @@ std::vector<std::string> vocabulary(const std::vector<const Article*>& articles)
         const std::vector<ArticleRow>& rows = article->rows;
         for (size_t r = 0; r < rows.size(); ++r) {
             const std::string_view text = rows[r].text;
+            if (text.starts_with(kEndLine))
+                continue;
             const bool breaksAfter = !text.empty() && isLetter(text.back()) && r + 1 < rows.size() &&
                                      !firstFragment(rows[r + 1].text).empty();
             const bool breaksBefore = r > 0 && !rows[r - 1].text.empty() && isLetter(rows[r - 1].text.back()) &&
