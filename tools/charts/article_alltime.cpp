@@ -112,12 +112,11 @@ std::string alltimeOverview(const Stats& stats)
     }
     const auto groups = stats.groupRanking(stats.firstVotes(), stats.lastVotes());
     const Production* bestProduction = nullptr;
-    const Production* longest = nullptr;
+    int fullRuns = 0;  // productions voted for in every month they could be
     for (const Production& p : db.productions) {
         if (!bestProduction || stats.points(p) > stats.points(*bestProduction))
             bestProduction = &p;
-        if (!longest || stats.monthsCharted(p) > stats.monthsCharted(*longest))
-            longest = &p;
+        fullRuns += stats.monthsCharted(p) == db.magazine.window;
     }
     const Group* oldest = nullptr;
     for (const GroupTotal& g : groups)
@@ -146,7 +145,7 @@ std::string alltimeOverview(const Stats& stats)
         {"Top musician", person("music")},
         {"Top graphician", person("graphics")},
         {"Top coder", person("code")},
-        {"Longest chart run", longest ? longest->title + ", " + std::to_string(stats.monthsCharted(*longest)) + " months" : "-"},
+        {"Voted for all " + std::to_string(db.magazine.window) + " months", grouped(fullRuns) + " productions"},
         {"Oldest charted group", oldest ? oldest->name + ", founded " + std::to_string(oldest->founded) : "-"},
         {"Boards with our votes", std::to_string(db.boards.size())},
         {"First voters", std::to_string(db.sheets.front().voters)},

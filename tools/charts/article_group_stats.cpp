@@ -97,29 +97,34 @@ std::string groupReleaseStats(const Stats& stats)
     out.heading("EVERY RELEASE OF " + std::to_string(year), "cyan");
     out.paragraph("Month by month and by title: the group, the category, the party and compo place where it was "
                   "shown, and its points in our votes so far.");
+    // One set of columns for the whole year, so that every month lines up.
+    const auto yearReleases = stats.releasedIn(from, to);
+    const auto where = [&](const Production* p) {
+        const Party* party = db.party(p->party);
+        return party ? party->name + (p->place ? " #" + std::to_string(p->place) : "") : std::string();
+    };
+    int titleWidth = 0, groupWidth = 0, whereWidth = 0;
+    for (const Production* p : yearReleases) {
+        titleWidth = std::max(titleWidth, displayWidth(p->title));
+        groupWidth = std::max(groupWidth, displayWidth(groupName(db, p->group)));
+        whereWidth = std::max(whereWidth, displayWidth(where(p)));
+    }
+    const int gap = 2 + titleWidth + 2 + groupWidth + 2 + 6 + whereWidth + 4 <= kPageColumns ? 2 : 1;
     for (int m = 1; m <= 12; ++m) {
         std::vector<const Production*> released = stats.releasedIn(makeMonth(year, m), makeMonth(year, m));
         if (released.empty())
             continue;
         std::sort(released.begin(), released.end(),
                   [](const Production* a, const Production* b) { return a->title < b->title; });
-        int titleWidth = 0, groupWidth = 0;
-        for (const Production* p : released) {
-            titleWidth = std::max(titleWidth, displayWidth(p->title));
-            groupWidth = std::max(groupWidth, displayWidth(groupName(db, p->group)));
-        }
         out.blank();
         out.line("  " + styled("bold yellow", upper(monthName(makeMonth(year, m)))) +
                  styled("light dimwhite", "  " + std::to_string(released.size()) + " releases"));
         for (const Production* p : released) {
-            const Party* party = db.party(p->party);
-            const std::string where = party ? party->name + (p->place ? " #" + std::to_string(p->place) : "") : "";
             const int pts = stats.points(*p);
-            std::string shortType = p->type;
-            out.line("    " + styled("bold white", padRight(p->title, titleWidth + 1)) +
-                     styled("light cyan", padRight(groupName(db, p->group), groupWidth + 1)) +
-                     styled("light palegreen", padRight(shortType, 6)) + styled("light dimwhite", padRight(where, 22)) +
-                     styled(pts ? "bold palegreen" : "light darkwhite", padLeft(pts ? std::to_string(pts) : "-", 4)));
+            out.line("  " + styled("bold white", padRight(p->title, titleWidth + gap)) +
+                     styled("light cyan", padRight(groupName(db, p->group), groupWidth + gap)) +
+                     styled("light palegreen", padRight(p->type, 6)) + styled("light dimwhite", padRight(where(p), whereWidth)) +
+                     styled(pts ? "bold palegreen" : "light darkwhite", padLeft(pts ? std::to_string(pts) : "-", 5)));
         }
     }
     out.blank(2);

@@ -100,9 +100,12 @@ std::string yearlyStats(const Stats& stats)
     out.blank();
     for (const Group* g : newcomers) {
         const Production* best = stats.bestOf(g->id);
+        const auto& productions = stats.productionsOf(g->id);
+        const Production* shown = best ? best : productions.empty() ? nullptr : productions.front();
         out.line("    " + styled("bold white", padRight(g->name, 24)) +
-                 styled("light white", padRight(best ? best->title : "-", 24)) +
-                 styled("light palegreen", best ? std::to_string(stats.points(*best)) + " points" : ""));
+                 styled("light white", padRight(shown ? shown->title : "-", 24)) +
+                 styled(best ? "light palegreen" : "light dimwhite",
+                        best ? std::to_string(stats.points(*best)) + " points" : "not voted for yet"));
     }
     out.blank(2);
     out.closing();

@@ -449,14 +449,10 @@ void Facts::addAlltime(const Stats& stats)
             set(k + ".points", ranking[i].points);
         }
     }
-    const Production* longest = nullptr;
+    int fullRuns = 0;
     for (const Production& p : db.productions)
-        if (!longest || stats.monthsCharted(p) > stats.monthsCharted(*longest))
-            longest = &p;
-    if (longest) {
-        set("alltime.longest-run.title", longest->title);
-        set("alltime.longest-run.months", stats.monthsCharted(*longest));
-    }
+        fullRuns += stats.monthsCharted(p) == db.magazine.window;
+    set("alltime.full-runs", fullRuns);
     const Group* oldest = nullptr;
     for (const GroupTotal& g : groups)
         if (!oldest || g.group->founded < oldest->founded)
