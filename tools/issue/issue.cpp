@@ -242,6 +242,12 @@ public:
             issue.articles[i] = parseArticle(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
                                              name, diagnostics_);
         }
+        std::vector<const Article*> all;
+        for (int i = 1; i <= kArticleCount; ++i)
+            all.push_back(&issue.articles[i]);
+        const std::vector<std::string> words = vocabulary(all);
+        for (const Article* article : all)
+            checkSplitWords(*article, words, diagnostics_);
     }
 
     void loadFiles()
