@@ -210,6 +210,8 @@ TEST(MarkupWrap, JoinsParagraphsAndWrapsThemAtWordBoundaries)
         {"%wrap\n* one\n* two\ncontinued\n%end", {"* one", "* two continued"}},
         {"%wrap\n\xC2\xB7 " + words(14) + "\n%end", {"\xFA " + words(13), "  abcde"}},
         {"%wrap\n1. one\n2) two\n%end", {"1. one", "2) two"}},
+        {"%wrap\n  {bold yellow:4.12    }" + words(13) + "\n%end", {"  4.12    " + words(11), "          " + words(2)}},
+        {"%wrap\n1.1 one\n1.2. two\n2026 three\n3.5kg four\n%end", {"1.1 one", "1.2. two 2026 three 3.5kg four"}},
         {"%wrap\n  {bold orange:3. HEAD}\n[[rule4]]\ntext\n%end\nkept  as  is", {"  3. HEAD", "", "text", "kept  as  is"}},
         {"%wrap\n" + std::string(100, 'x') + "\n%end", {std::string(80, 'x'), std::string(20, 'x')}},
         {"%wrap\n%%100 % of\n%end", {"%100 % of"}},

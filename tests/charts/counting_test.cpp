@@ -97,6 +97,7 @@ TEST(Facts, NameTheFiguresTheArticlesQuote)
         {"group.alpha-tide.points", "64"},
         {"group.alpha-tide.releases.2026", "2"},
         {"group.beta-lamp.members.list", "Cy and Bo"},
+        {"group.alpha-tide.years", "16"},  // founded 2010, the issue appears in 2026
         {"production.first-light.place.text", "1st"},
         {"production.second-wind.best-position", "1"},
         {"party.party-26.winner.demo", "First Light"},
@@ -140,6 +141,10 @@ TEST(Templates, FillFactsFiltersAndBlocks)
     EXPECT_LT(out.find("First Light"), out.find("Second Wind"));
     EXPECT_NE(out.find("│"), std::string::npos);
     EXPECT_TRUE(out.ends_with("b\n"));
+    const std::string winner = renderTemplate("{{#compo party-26 demo 1}}\n", "t.txt", f.facts, f.stats, problems);
+    EXPECT_TRUE(problems.empty());
+    EXPECT_NE(winner.find("First Light"), std::string::npos);
+    EXPECT_EQ(winner.find("Second Wind"), std::string::npos);
 }
 
 TEST(Templates, ReportMistakesWithFileAndLine)
@@ -156,6 +161,7 @@ TEST(Templates, ReportMistakesWithFileAndLine)
         {"\n\n{{group.alpha-tide.name", "t.txt:3: '{{' is not closed on this line"},
         {"{{#members gamma}}", "t.txt:1: unknown group 'gamma'"},
         {"{{#compo party-26 music}}", "t.txt:1: Party 26 has no music compo"},
+        {"{{#compo party-26 demo all}}", "t.txt:1: 'all' is not a number of places"},
         {"{{#chart 2026-02 demo}}", "t.txt:1: usage: {{#chart YYYY-MM CATEGORY PLACES}}"},
         {"{{#dance}}", "t.txt:1: unknown block 'dance'"},
     };

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <functional>
+#include <limits>
 
 namespace quarnex::charts {
 namespace {
@@ -52,14 +53,17 @@ const std::vector<Block>& blocks()
              productionsTable(out, s, a[0], from);
              return true;
          }},
-        {"compo", "compo PARTY CATEGORY", 2, 2,
+        {"compo", "compo PARTY CATEGORY [PLACES]", 2, 3,
          [](const Stats& s, const std::vector<std::string>& a, ArticleWriter& out, std::string& message) {
              const Party* party = s.db().party(a[0]);
+             int places = std::numeric_limits<int>::max();
              if (!party)
                  return message = "unknown party '" + a[0] + "'", false;
              if (std::find(party->compos.begin(), party->compos.end(), a[1]) == party->compos.end())
                  return message = party->name + " has no " + a[1] + " compo", false;
-             compoTable(out, s, *party, a[1]);
+             if (a.size() > 2 && (!number(a[2], places) || places < 1))
+                 return message = "'" + a[2] + "' is not a number of places", false;
+             compoTable(out, s, *party, a[1], places);
              return true;
          }},
         {"chart", "chart YYYY-MM CATEGORY PLACES", 3, 3,

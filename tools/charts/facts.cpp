@@ -214,6 +214,7 @@ void Facts::addGroups(const Stats& stats)
         const std::string k = "group." + g.id;
         set(k + ".name", g.name);
         set(k + ".founded", g.founded);
+        set(k + ".years", db.magazine.released.year - g.founded);
         const auto members = stats.membersOf(g.id);
         std::vector<std::string> handles;
         for (const Member* m : members)

@@ -110,17 +110,19 @@ void productionsTable(ArticleWriter& out, const Stats& stats, const std::string&
     out.table({{"Month"}, {"Production"}, {"Type"}, {"Party"}, {"Pts", 0, true}}, rows);
 }
 
-void compoTable(ArticleWriter& out, const Stats& stats, const Party& party, const std::string& category)
+void compoTable(ArticleWriter& out, const Stats& stats, const Party& party, const std::string& category, int places)
 {
     const Database& db = stats.db();
     std::vector<std::vector<Cell>> rows;
     for (const Production* p : stats.compoResults(party, category)) {
+        if (int(rows.size()) >= places)
+            break;
         const int pts = stats.points(*p);
         rows.push_back({positionCell(p->place, 0), titleCell(p->title, p->place),
                         {groupName(db, p->group), "light cyan"},
                         pts ? points(pts) : Cell{"-", "light dimwhite", true}});
     }
-    out.table({{"Pl"}, {"Production"}, {"Group"}, {"Votes", 0, true}}, rows);
+    out.table({{"Pl"}, {"Production"}, {"Group"}, {"Pts", 0, true}}, rows);
 }
 
 void membersList(ArticleWriter& out, const Stats& stats, const std::string& group)

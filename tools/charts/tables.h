@@ -18,8 +18,8 @@ void rankingTable(ArticleWriter& out, const Stats& stats, const std::string& cat
 void groupTable(ArticleWriter& out, const Stats& stats, Month from, Month to, int places);
 // A group's productions from a year on: month, title, category, party and place, points.
 void productionsTable(ArticleWriter& out, const Stats& stats, const std::string& group, int fromYear);
-// The results of one compo at a party, with the points each entry has had in our votes since.
-void compoTable(ArticleWriter& out, const Stats& stats, const Party& party, const std::string& category);
+// The first places of one compo at a party, with the points each entry has had in our votes since.
+void compoTable(ArticleWriter& out, const Stats& stats, const Party& party, const std::string& category, int places);
 // Members with role and year joined.
 void membersList(ArticleWriter& out, const Stats& stats, const std::string& group);
 // A year's parties: date, name, place, visitors, entries.

@@ -277,22 +277,41 @@ std::string plainStart(std::string_view line, size_t want)
 }
 
 // The length of a list item's marker and the spaces after it at the start of `text` (after
-// its indentation): "1. ", "2) ", "a) ", "- ", "* ", and the bullets of code page 437. Zero
-// when the text is no list item.
+// its indentation): "1. ", "2) ", "a) ", section numbers such as "4.12 ", "- ", "* ", and the
+// bullets of code page 437. Zero when the text is no list item.
 size_t itemMarker(std::string_view text)
 {
+    const auto digitsFrom = [&](size_t at) {
+        size_t end = at;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+            ++end;
+        return end - at;
+    };
     size_t i = 0;
     if (i < text.size() && (text[i] == '-' || text[i] == '*' || uint8_t(text[i]) == 0xFA || uint8_t(text[i]) == 0xF9 ||
                             uint8_t(text[i]) == 0xFE || uint8_t(text[i]) == 0x07)) {
         ++i;
     } else {
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
-            ++i;
+        const size_t number = digitsFrom(0);
+        i = number;
         if (i == 0 && i < text.size() && text[i] >= 'a' && text[i] <= 'z')
             ++i;
-        if (i == 0 || i > 3 || i >= text.size() || (text[i] != '.' && text[i] != ')'))
+        if (i == 0 || i > 3 || i >= text.size())
             return 0;
-        ++i;
+        bool section = false;
+        while (number > 0 && text[i] == '.') {
+            const size_t part = digitsFrom(i + 1);
+            if (part == 0 || part > 3)
+                break;
+            i += 1 + part;
+            section = true;
+            if (i >= text.size())
+                return 0;
+        }
+        if (text[i] == '.' || text[i] == ')')
+            ++i;
+        else if (!section)
+            return 0;
     }
     if (i >= text.size() || text[i] != ' ')
         return 0;
