@@ -130,6 +130,36 @@ Violations sheetsAddUp(const Database& db)
     return v;
 }
 
+// A named voter who votes every month arrives every month through their board (or by post):
+// that channel's count is never lower. Before their board carried the magazine they voted
+// through some other channel, which the sheets do not name.
+Violations regularVotersArrive(const Database& db)
+{
+    Violations v;
+    for (const Sheet& s : db.sheets) {
+        std::map<std::string, int> expected;
+        for (const Voter& voter : db.voters) {
+            if (voter.everyMonthSince == 0 || voter.everyMonthSince > s.month)
+                continue;
+            const Board* board = voter.board == "post" ? nullptr : db.board(voter.board);
+            if (!board || db.votesMonthOf(board->since) <= s.month)
+                ++expected[voter.board];
+        }
+        for (const auto& [channel, count] : expected) {
+            int arrived = s.post;
+            if (channel != "post") {
+                arrived = 0;
+                for (const auto& [board, votes] : s.boards)
+                    arrived += board == channel ? votes : 0;
+            }
+            if (arrived < count)
+                v.push_back(monthKey(s.month) + ": " + channel + " brought " + std::to_string(arrived) +
+                            " votes, fewer than its " + std::to_string(count) + " regular voters");
+        }
+    }
+    return v;
+}
+
 // Votes go only to what could be voted for: its category charted, released, inside the window.
 Violations votesOnlyForEligible(const Database& db)
 {
@@ -341,6 +371,7 @@ const std::vector<Invariant>& invariants()
         {"names read as names", namesReadAsNames},
         {"the chart month is the issue's", chartMonthIsTheIssuesMonth},
         {"counting sheets add up", sheetsAddUp},
+        {"regular voters arrive", regularVotersArrive},
         {"votes only for what could be voted for", votesOnlyForEligible},
         {"releases after founding", releasesAfterFounding},
         {"credits name members", creditsAreMembers},
@@ -392,6 +423,7 @@ TEST(ChartDatabase, InvariantsCatchTheirFaults)
         {"the chart month is the issue's", [](Database& db) { db.sheets.pop_back(); }},
         {"counting sheets add up", [](Database& db) { db.sheets.back().rows["demo"].front().counts[1] += 1000; }},
         {"counting sheets add up", [](Database& db) { db.sheets.back().post += 1; }},
+        {"regular voters arrive", [](Database& db) { db.voters.front().board = "post"; }},
         {"votes only for what could be voted for",
          [](Database& db) { firstVotedIn(db, db.sheets.back()).released = db.chartMonth() + 1; }},
         {"votes only for what could be voted for",
