@@ -1,5 +1,7 @@
 // The magazine program: no arguments, no configuration; runs the shipped issue full screen.
 #include "app/magazine.h"
+#include "display/display_sdl.h"
+#include "platform/platform_sdl.h"
 #include "sid/sid.h"
 #include "xm/xm.h"
 

@@ -1,5 +1,5 @@
 // The display window: shows the 800 x 600 frame and reports the mouse.
-// Backends: SDL2 (the real window) and headless (tests and tools).
+// Backends: headless (tests and tools) here; the real window on SDL2 in display/display_sdl.h.
 #pragma once
 
 #include <cstdint>
@@ -113,10 +113,6 @@ private:
     int mouseRight_ = 0;
     int wheelCount_ = 0;
 };
-
-// The real window on SDL2: desktop full screen with the frame scaled to fit (4:3 letterbox),
-// or a centred window. Key events for the magazine's keys feed keys.
-std::unique_ptr<DisplayWindow> createSdlDisplay(KeyStates& keys);
 
 // ---- scripted input for the headless display ---------------------------------------
 

@@ -1,4 +1,4 @@
-#include "platform/platform.h"
+#include "platform/platform_sdl.h"
 
 #include <SDL.h>
 

@@ -1,6 +1,7 @@
 // Stand-ins for the operating-system services the magazine uses: clock and sleep,
 // the 15-bit random generator, per-key state words and the two wave outputs.
-// Each service has a real (SDL2 / steady clock) and a headless implementation.
+// Each service has a real and a headless implementation; the SDL ones are declared in
+// platform/platform_sdl.h and live in their own library.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace quarnex {
@@ -95,6 +97,12 @@ private:
 inline bool newlyPressed(uint16_t stateWord) { return stateWord == 0x8001; }
 inline bool held(uint16_t stateWord) { return stateWord != 0; }
 
+// ---- threads -------------------------------------------------------------------
+
+// Asks for the highest scheduling priority for an audio thread. Best effort: real-time
+// scheduling needs privileges most users do not have, and then the thread runs as before.
+void requestTimeCriticalPriority(std::thread& thread);
+
 // ---- looping wave output (XM) ----------------------------------------------------
 
 // A sound device that plays one ring of 16-bit stereo 44100 Hz PCM in an endless loop and
@@ -122,24 +130,6 @@ public:
     // every advance of its clock (so the player starts no thread); false when the player
     // must poll from a thread of its own. An empty step detaches.
     virtual bool driveOutputStep(OutputStep step) = 0;
-};
-
-// SDL2 audio device (SDL_InitSubSystem(SDL_INIT_AUDIO)) reading the ring in its callback.
-class SdlLoopingWaveOut final : public LoopingWaveOut {
-public:
-    SdlLoopingWaveOut();
-    ~SdlLoopingWaveOut() override;
-    bool open() override;
-    void play(const int16_t* ring, uint32_t bytes) override;
-    uint64_t position() override;
-    void reset() override;
-    void close() override;
-    bool driveOutputStep(OutputStep) override { return false; }
-
-    struct State;
-
-private:
-    State* state_;
 };
 
 // Headless device: the play position follows a VirtualClock (44100 frames per second of
@@ -211,24 +201,6 @@ public:
     virtual int close() = 0;
 };
 
-// The SDL audio device (SDL's audio subsystem is started by open and stopped by close);
-// notices come from a notifier thread of ours, never from inside SDL's audio callback.
-class SdlQueuedWaveOut final : public QueuedWaveOut {
-public:
-    SdlQueuedWaveOut();
-    ~SdlQueuedWaveOut() override;
-    int open(DoneNotice notice) override;
-    int pause() override;
-    int restart() override;
-    int write(WaveHeader& header) override;
-    int reset() override;
-    int close() override;
-
-private:
-    class Device;
-    std::unique_ptr<Device> device_;
-};
-
 // A device that plays as the virtual clock advances: notices of played buffers run on the
 // advancing thread inside VirtualClock::advance, those of reset and close on their caller.
 class HeadlessQueuedWaveOut final : public QueuedWaveOut {
@@ -253,8 +225,6 @@ private:
 // tests can capture what would be shown.
 using ErrorBox = std::function<void(std::string_view text)>;
 
-// A task-modal message box with the caption "Error".
-void showSdlErrorBox(std::string_view text);
 // One line on stderr.
 void showStderrErrorBox(std::string_view text);
 

@@ -1,7 +1,7 @@
 // Queued wave output on an SDL audio device. SDL's audio callback only copies samples and
 // moves finished buffers to the returned list; a notifier thread of ours delivers the done
 // notices, so the notice may render and queue again without running inside SDL.
-#include "platform/platform.h"
+#include "platform/platform_sdl.h"
 #include "platform/wave_queue.h"
 
 #include <SDL.h>
@@ -171,12 +171,5 @@ int SdlQueuedWaveOut::restart() { return device_->restart(); }
 int SdlQueuedWaveOut::write(WaveHeader& header) { return device_->write(header); }
 int SdlQueuedWaveOut::reset() { return device_->reset(); }
 int SdlQueuedWaveOut::close() { return device_->close(); }
-
-void showSdlErrorBox(std::string_view text)
-{
-    const std::string message(text);
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", message.c_str(), nullptr) != 0)
-        showStderrErrorBox(text);
-}
 
 }  // namespace quarnex

@@ -1,5 +1,5 @@
 // The SDL backend without a screen: SDL's dummy video driver, and no driver at all.
-#include "display/display.h"
+#include "display/display_sdl.h"
 
 #include <gtest/gtest.h>
 

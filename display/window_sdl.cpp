@@ -2,7 +2,7 @@
 // to fit (aspect kept, letterboxed); windowed is a centred window of the frame's size.
 // The frame is converted row by row into a streaming texture in a format that has a
 // row converter, then copied to the window.
-#include "display/display.h"
+#include "display/display_sdl.h"
 #include "display/row_converters.h"
 
 #include <SDL.h>
