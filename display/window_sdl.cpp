@@ -1,36 +1,23 @@
-// The display window on SDL2. Full screen is the desktop's own mode with the frame scaled
-// to fit (aspect kept, letterboxed); windowed is a centred window of the frame's size.
-// The frame is converted row by row into a streaming texture in a format that has a
-// row converter, then copied to the window.
+// The display window on SDL2: desktop full screen or a resizable window, switched by
+// Alt+Enter. The frame is converted row by row into a streaming texture, scaled to the
+// drawable by the shared layout (sharp, integer, nearest or smooth, 4:3 kept) and presented
+// at the frame pacer's rate. While the window is minimised or hidden nothing is drawn: the
+// loop waits for it to come back.
 #include "display/display_sdl.h"
+#include "display/keyboard_sdl.h"
 #include "display/row_converters.h"
 
 #include <SDL.h>
 
 #include <cstdio>
 #include <string>
-#include <thread>
 
 namespace quarnex {
 
 namespace {
 
-int virtualKeyOf(SDL_Keycode key)
-{
-    switch (key) {
-    case SDLK_ESCAPE: return kKeyEscape;
-    case SDLK_UP: return kKeyUp;
-    case SDLK_DOWN: return kKeyDown;
-    case SDLK_PAGEUP: return kKeyPageUp;
-    case SDLK_PAGEDOWN: return kKeyPageDown;
-    case SDLK_HOME: return kKeyHome;
-    case SDLK_END: return kKeyEnd;
-    default: break;
-    }
-    if (key >= SDLK_F1 && key <= SDLK_F12)
-        return kKeyF1 + (key - SDLK_F1);
-    return 0;
-}
+// How long a hidden window sleeps between looks at its messages.
+constexpr int kHiddenWaitMs = 250;
 
 // The converter for an SDL texture format, or nullptr. Formats with an alpha channel are
 // left out: the frame carries no opacity.
@@ -47,7 +34,10 @@ RowConverter converterOf(Uint32 format)
 
 class SdlDisplay final : public DisplayWindow {
 public:
-    explicit SdlDisplay(KeyStates& keys) : keys_(keys) {}
+    SdlDisplay(KeyStates& keys, Clock& clock, const DisplaySettings& settings)
+        : keyboard_(keys), clock_(clock), settings_(settings)
+    {
+    }
     ~SdlDisplay() override { closeDisplay(); }
 
     int openDisplay(std::string_view title, int width, int height) override;
@@ -55,17 +45,41 @@ public:
     void closeDisplay() override;
 
 private:
+    bool switchFullScreen(bool fullScreen) override;
+
     bool createTexture();
+    bool uploadFrame(const uint32_t* pixels);
+    void drawFrame();
+    SDL_Texture* prescaledFrame(int factor);
+    void destroyTextures();
     int failOpen(const char* step);
     void handleEvent(const SDL_Event& event);
+    void handleWindowEvent(const SDL_WindowEvent& event);
+    void handleKey(const SDL_KeyboardEvent& event);
+    void pumpMessages();
+    void waitWhileHidden();
+    void readHeldKeys();
+    void updateActive();
+    FramePoint frameAt(int x, int y) const;
 
-    KeyStates& keys_;
+    KeyboardTracker keyboard_;
+    Clock& clock_;
+    DisplaySettings settings_;
+    FramePacer pacer_;
     bool videoStarted_ = false;
-    bool fullScreen_ = false;
+    bool focused_ = false;
+    bool hidden_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    bool textureHoldsFrame_ = false;
+    SDL_Texture* prescaled_ = nullptr;
+    int prescaledFactor_ = 0;
+    bool prescaleFailed_ = false;
     RowConverter converter_ = nullptr;
+    // Where the window was before it went full screen, to come back there.
+    SDL_Rect windowedPlace_{};
+    bool haveWindowedPlace_ = false;
 };
 
 bool isSet(const char* variable)
@@ -156,6 +170,18 @@ bool SdlDisplay::createTexture()
     return true;
 }
 
+void SdlDisplay::destroyTextures()
+{
+    if (prescaled_ != nullptr)
+        SDL_DestroyTexture(prescaled_);
+    if (texture_ != nullptr)
+        SDL_DestroyTexture(texture_);
+    prescaled_ = nullptr;
+    prescaledFactor_ = 0;
+    texture_ = nullptr;
+    textureHoldsFrame_ = false;
+}
+
 int SdlDisplay::failOpen(const char* step)
 {
     std::fprintf(stderr, "cannot open the display: %s: %s\n", step, SDL_GetError());
@@ -172,6 +198,8 @@ int SdlDisplay::openDisplay(std::string_view title, int width, int height)
 
     // Interrupt signals keep ending the program; as a close request they would be swallowed.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Switching to another program leaves the full-screen magazine where it is.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (!chooseVideoDriver())
         return failOpen("no display");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
@@ -183,13 +211,14 @@ int SdlDisplay::openDisplay(std::string_view title, int width, int height)
         SDL_SetError("only the '%s' video driver, which shows nothing, is available", SDL_GetCurrentVideoDriver());
         return failOpen("no display");
     }
-    fullScreen_ = askFlag() ? askForFullScreen(titleText, question()) : !windowedFlag();
+    // The reader's --window wins over a full screen asked for by the program.
+    const bool fullScreen = settings_.fullScreen && (askFlag() ? askForFullScreen(titleText, question()) : !windowedFlag());
 
-    Uint32 windowFlags = 0;
+    Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     int windowWidth = width;
     int windowHeight = height;
-    if (fullScreen_) {
-        windowFlags = SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (fullScreen) {
+        windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         // Created at the desktop's size, so the window covers the screen even where no
         // window manager applies the full-screen state.
         SDL_DisplayMode desktop;
@@ -197,32 +226,112 @@ int SdlDisplay::openDisplay(std::string_view title, int width, int height)
             windowWidth = desktop.w;
             windowHeight = desktop.h;
         }
-    } else if (borderlessFlag()) {
-        windowFlags = SDL_WINDOW_BORDERLESS;
+    } else if (windowedFlag() && borderlessFlag()) {
+        windowFlags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI;
     }
     window_ = SDL_CreateWindow(titleText.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
                                windowHeight, windowFlags);
     if (window_ == nullptr)
         return failOpen("cannot create the window");
 
-    // Full screen paces by the vertical sync; a window by the 1 ms sleep of presentFrame.
-    if (fullScreen_)
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    // Vertical sync keeps the picture whole; the frame pacer keeps the rate, with or without it.
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
     if (renderer_ == nullptr)
         renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (renderer_ == nullptr)
         return failOpen("cannot create the renderer");
-    if (SDL_RenderSetLogicalSize(renderer_, width, height) != 0)
-        return failOpen("cannot scale the frame to the window");
-
     if (!createTexture())
         return failOpen("cannot create the frame texture");
 
+    setFullScreenNow(fullScreen);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_DisableScreenSaver();
-    // The system reports the new window as the active one.
-    setActive(true);
+    // The new window is taken as focused and shown until the system says otherwise.
+    focused_ = true;
+    hidden_ = false;
+    updateActive();
+    SDL_PumpEvents();
+    readHeldKeys();
     return 1;
+}
+
+// Keys already down when the window opens or gets the focus back count as held.
+void SdlDisplay::readHeldKeys()
+{
+    KeyboardSnapshot(window_).forEachHeld(
+        [this](int scancode, int virtualKey) { keyboard_.foundHeld(scancode, virtualKey); });
+}
+
+// Frames are drawn while the window can be seen: in a window always, in full screen only
+// while it has the focus, as a full-screen program does.
+void SdlDisplay::updateActive()
+{
+    setActive(!hidden_ && (focused_ || !fullScreenNow()));
+}
+
+FramePoint SdlDisplay::frameAt(int x, int y) const
+{
+    int drawableWidth = 0, drawableHeight = 0, windowWidth = 0, windowHeight = 0;
+    SDL_GetRendererOutputSize(renderer_, &drawableWidth, &drawableHeight);
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    const FrameLayout layout = layoutFrame(settings_.scale, drawableWidth, drawableHeight, width(), height());
+    return framePixelAt(layout, width(), height(), drawableWidth, drawableHeight, windowWidth, windowHeight, x, y);
+}
+
+void SdlDisplay::handleWindowEvent(const SDL_WindowEvent& event)
+{
+    switch (event.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        focused_ = true;
+        readHeldKeys();
+        updateActive();
+        windowProcedure(WindowMessage::activate(active()));
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        focused_ = false;
+        // No key stays held for a window that no longer gets the keys.
+        keyboard_.releaseAll();
+        updateActive();
+        windowProcedure(WindowMessage::activate(active()));
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+        hidden_ = true;
+        updateActive();
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+        hidden_ = false;
+        updateActive();
+        break;
+    case SDL_WINDOWEVENT_CLOSE:
+        windowProcedure(WindowMessage::close());
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlDisplay::handleKey(const SDL_KeyboardEvent& event)
+{
+    const SDL_Keysym& key = event.keysym;
+    if (event.type == SDL_KEYUP) {
+        keyboard_.release(key.scancode);
+        return;
+    }
+    if (event.repeat != 0)
+        return;
+    if ((key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0) {
+        windowProcedure(WindowMessage::toggleFullScreen());
+        return;
+    }
+    const int virtualKey = sdlVirtualKey(key.sym, key.scancode, (key.mod & KMOD_NUM) != 0);
+    if (virtualKey != 0) {
+        keyboard_.press(key.scancode, virtualKey);
+        windowProcedure(WindowMessage::keyDown(virtualKey));
+    }
 }
 
 void SdlDisplay::handleEvent(const SDL_Event& event)
@@ -232,40 +341,21 @@ void SdlDisplay::handleEvent(const SDL_Event& event)
         windowProcedure(WindowMessage::close());
         break;
     case SDL_RENDER_DEVICE_RESET:
-        if (texture_ != nullptr)
-            SDL_DestroyTexture(texture_);
-        texture_ = nullptr;
+        // Made again, with the last frame, at the next present.
+        destroyTextures();
         break;
     case SDL_WINDOWEVENT:
-        switch (event.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-        case SDL_WINDOWEVENT_RESTORED:
-            windowProcedure(WindowMessage::activate(true));
-            break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_MINIMIZED:
-            windowProcedure(WindowMessage::activate(false));
-            break;
-        case SDL_WINDOWEVENT_CLOSE:
-            windowProcedure(WindowMessage::close());
-            break;
-        default:
-            break;
-        }
+        handleWindowEvent(event.window);
         break;
     case SDL_KEYDOWN:
-        if (const int key = virtualKeyOf(event.key.keysym.sym); key != 0 && event.key.repeat == 0) {
-            keys_.keyDown(key);
-            windowProcedure(WindowMessage::keyDown(key));
-        }
-        break;
     case SDL_KEYUP:
-        if (const int key = virtualKeyOf(event.key.keysym.sym); key != 0)
-            keys_.keyUp(key);
+        handleKey(event.key);
         break;
-    case SDL_MOUSEMOTION:
-        windowProcedure(mouseMoveInFrame(event.motion.x, event.motion.y));
+    case SDL_MOUSEMOTION: {
+        const FramePoint point = frameAt(event.motion.x, event.motion.y);
+        windowProcedure(WindowMessage::mouseMove(static_cast<uint16_t>(point.x), static_cast<uint16_t>(point.y)));
         break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         const bool down = event.type == SDL_MOUSEBUTTONDOWN;
@@ -287,52 +377,166 @@ void SdlDisplay::handleEvent(const SDL_Event& event)
     }
 }
 
+void SdlDisplay::pumpMessages()
+{
+    SDL_Event event;
+    while (renderer_ != nullptr && SDL_PollEvent(&event))
+        handleEvent(event);
+    // A key found held at the focus may go up without SDL saying so.
+    if (renderer_ != nullptr && keyboard_.holdsFound()) {
+        const KeyboardSnapshot now(window_);
+        keyboard_.releaseFoundUnless([&now](int scancode) { return now.down(scancode); });
+    }
+}
+
+void SdlDisplay::waitWhileHidden()
+{
+    while (renderer_ != nullptr && hidden_ && !closeRequested()) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, kHiddenWaitMs) != 0)
+            handleEvent(event);
+        // Some systems hide a window without a message; its flags still tell.
+        if (window_ != nullptr && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0)
+            hidden_ = false;
+    }
+    updateActive();
+}
+
+bool SdlDisplay::uploadFrame(const uint32_t* pixels)
+{
+    // A texture lost with the graphics device is made again, like a lost surface.
+    if (texture_ == nullptr && !createTexture())
+        return false;
+    void* destination = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &destination, &pitch) != 0)
+        return false;
+    auto* row = static_cast<unsigned char*>(destination);
+    for (int y = 0; y < height(); ++y) {
+        converter_(pixels + static_cast<size_t>(y) * static_cast<size_t>(width()), row, width());
+        row += pitch;
+    }
+    SDL_UnlockTexture(texture_);
+    textureHoldsFrame_ = true;
+    return true;
+}
+
+// The frame enlarged by a whole factor with nearest neighbour, as a render target; nullptr
+// where the renderer has no render targets (the frame is then scaled smoothly in one step).
+SDL_Texture* SdlDisplay::prescaledFrame(int factor)
+{
+    if (prescaledFactor_ != factor && !prescaleFailed_) {
+        if (prescaled_ != nullptr)
+            SDL_DestroyTexture(prescaled_);
+        prescaled_ = nullptr;
+        if (SDL_RenderTargetSupported(renderer_))
+            prescaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                           width() * factor, height() * factor);
+        if (prescaled_ == nullptr) {
+            std::fprintf(stderr, "cannot keep the pixels sharp, scaling smoothly: %s\n",
+                         SDL_RenderTargetSupported(renderer_) ? SDL_GetError() : "the renderer has no render targets");
+            prescaleFailed_ = true;
+            return nullptr;
+        }
+        prescaledFactor_ = factor;
+    }
+    if (prescaled_ == nullptr)
+        return nullptr;
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    if (SDL_SetRenderTarget(renderer_, prescaled_) != 0)
+        return nullptr;
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    return prescaled_;
+}
+
+// Shows the frame texture scaled onto the drawable, black around it.
+void SdlDisplay::drawFrame()
+{
+    int drawableWidth = 0, drawableHeight = 0;
+    SDL_GetRendererOutputSize(renderer_, &drawableWidth, &drawableHeight);
+    const FrameLayout layout = layoutFrame(settings_.scale, drawableWidth, drawableHeight, width(), height());
+    SDL_Texture* source = texture_;
+    if (layout.prescale > 1 && layout.smoothStep) {
+        if (SDL_Texture* prescaled = prescaledFrame(layout.prescale))
+            source = prescaled;
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (layout.width > 0 && textureHoldsFrame_) {
+        SDL_SetTextureScaleMode(source, layout.smoothStep ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        const SDL_Rect target{layout.x, layout.y, layout.width, layout.height};
+        SDL_RenderCopy(renderer_, source, nullptr, &target);
+    }
+    SDL_RenderPresent(renderer_);
+}
+
 int SdlDisplay::presentFrame(const uint32_t* pixels)
 {
     if (renderer_ == nullptr)
         return 0;
-    SDL_Event event;
-    while (renderer_ != nullptr && SDL_PollEvent(&event))
-        handleEvent(event);
-
-    if (active()) {
-        // A texture lost with the graphics device is made again, like a lost surface.
-        if (texture_ == nullptr && !createTexture())
-            return 0;
-        void* destination = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(texture_, nullptr, &destination, &pitch) != 0)
-            return 0;
-        auto* row = static_cast<unsigned char*>(destination);
-        for (int y = 0; y < height(); ++y) {
-            converter_(pixels + static_cast<size_t>(y) * static_cast<size_t>(width()), row, width());
-            row += pitch;
-        }
-        SDL_UnlockTexture(texture_);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        SDL_RenderPresent(renderer_);
-        if (fullScreen_)
-            std::this_thread::yield();
+    pumpMessages();
+    waitWhileHidden();
+    int shown = 1;
+    if (renderer_ != nullptr && active()) {
+        shown = uploadFrame(pixels) ? 1 : 0;
+        if (shown)
+            drawFrame();
     }
-    if (!fullScreen_)
-        SDL_Delay(1);
-    return 1;
+    pacer_.waitForNextFrame(clock_);
+    return renderer_ != nullptr ? shown : 0;
+}
+
+bool SdlDisplay::switchFullScreen(bool fullScreen)
+{
+    if (window_ == nullptr)
+        return false;
+    if (fullScreen) {
+        SDL_GetWindowPosition(window_, &windowedPlace_.x, &windowedPlace_.y);
+        SDL_GetWindowSize(window_, &windowedPlace_.w, &windowedPlace_.h);
+        haveWindowedPlace_ = true;
+        // The screen's size first, so the window covers it even where no window manager
+        // applies the full-screen state.
+        SDL_Rect screen;
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &screen) == 0) {
+            SDL_SetWindowPosition(window_, screen.x, screen.y);
+            SDL_SetWindowSize(window_, screen.w, screen.h);
+        }
+    }
+    if (SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        std::fprintf(stderr, "cannot switch to %s: %s\n", fullScreen ? "full screen" : "a window", SDL_GetError());
+        return false;
+    }
+    if (!fullScreen) {
+        if (haveWindowedPlace_) {
+            SDL_SetWindowSize(window_, windowedPlace_.w, windowedPlace_.h);
+            SDL_SetWindowPosition(window_, windowedPlace_.x, windowedPlace_.y);
+        } else {
+            SDL_SetWindowSize(window_, width(), height());
+            SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
+    }
+    setFullScreenNow(fullScreen);
+    updateActive();
+    // The last frame again at once, in the new place.
+    if (active() && texture_ != nullptr)
+        drawFrame();
+    return true;
 }
 
 void SdlDisplay::closeDisplay()
 {
-    if (texture_ != nullptr)
-        SDL_DestroyTexture(texture_);
+    destroyTextures();
     if (renderer_ != nullptr)
         SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr)
         SDL_DestroyWindow(window_);
-    texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
     converter_ = nullptr;
+    prescaleFailed_ = false;
+    haveWindowedPlace_ = false;
+    keyboard_.releaseAll();
     if (videoStarted_) {
         SDL_ShowCursor(SDL_ENABLE);
         SDL_EnableScreenSaver();
@@ -344,9 +548,9 @@ void SdlDisplay::closeDisplay()
 
 }  // namespace
 
-std::unique_ptr<DisplayWindow> createSdlDisplay(KeyStates& keys)
+std::unique_ptr<DisplayWindow> createSdlDisplay(KeyStates& keys, Clock& clock, const DisplaySettings& settings)
 {
-    return std::make_unique<SdlDisplay>(keys);
+    return std::make_unique<SdlDisplay>(keys, clock, settings);
 }
 
 }  // namespace quarnex

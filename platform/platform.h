@@ -22,6 +22,8 @@ public:
     // Seconds since an arbitrary origin; only differences of two readings mean anything.
     virtual double timerSeconds() = 0;
     virtual void sleepMs(int milliseconds) = 0;
+    // Suspends the calling thread until timerSeconds() reaches seconds (at once if it has).
+    virtual void sleepUntil(double seconds) = 0;
 };
 
 // The steady clock of the machine and a real sleep.
@@ -29,6 +31,7 @@ class SystemClock final : public Clock {
 public:
     double timerSeconds() override;
     void sleepMs(int milliseconds) override;
+    void sleepUntil(double seconds) override;
 };
 
 // A clock that moves only when told to: by sleeps and by explicit advances (the headless
@@ -40,6 +43,7 @@ public:
 
     double timerSeconds() override { return now_; }
     void sleepMs(int milliseconds) override;
+    void sleepUntil(double seconds) override;
     void advance(double seconds);
     // Returns a handle for removeListener.
     int addListener(Listener listener);
@@ -87,11 +91,40 @@ enum VirtualKey : int {
 class KeyStates {
 public:
     void keyDown(int key);
+    // A key found down without its press being seen (held when the window got the focus):
+    // held, but not newly pressed.
+    void keyHeld(int key);
     void keyUp(int key);
     uint16_t keyState(int key);
 
 private:
     uint16_t words_[256] = {};
+};
+
+// Feeds KeyStates from a keyboard of physical keys (scan codes 0..kPhysicalKeys-1): remembers
+// which virtual key each physical key went down as, so that its release lifts that same key
+// even when NumLock changed in between, and so that a lost focus can release every held key.
+class KeyboardTracker {
+public:
+    static constexpr int kPhysicalKeys = 512;
+
+    explicit KeyboardTracker(KeyStates& keys) : keys_(keys) {}
+    // A press seen as it happened; virtualKey 0 means none of the magazine's keys.
+    void press(int physicalKey, int virtualKey);
+    // A key found down when the focus arrived. The system may never report its release, so
+    // the backend asks after it with releaseFoundUnless while holdsFound is true.
+    void foundHeld(int physicalKey, int virtualKey);
+    void release(int physicalKey);
+    void releaseAll();
+    bool holdsFound() const { return foundCount_ > 0; }
+    // Releases every found key for which downNow(physicalKey) is false.
+    void releaseFoundUnless(const std::function<bool(int physicalKey)>& downNow);
+
+private:
+    KeyStates& keys_;
+    int downAs_[kPhysicalKeys] = {};
+    bool found_[kPhysicalKeys] = {};
+    int foundCount_ = 0;
 };
 
 inline bool newlyPressed(uint16_t stateWord) { return stateWord == 0x8001; }
@@ -227,5 +260,8 @@ using ErrorBox = std::function<void(std::string_view text)>;
 
 // One line on stderr.
 void showStderrErrorBox(std::string_view text);
+// Passes on only the first text it is given, so a failure that repeats (every tune change
+// on a machine without sound) shows one box per run. Safe to call from any thread.
+ErrorBox showAtMostOnce(ErrorBox box);
 
 }  // namespace quarnex
