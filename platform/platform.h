@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -246,6 +247,71 @@ public:
     int write(WaveHeader& header) override;
     int reset() override;
     int close() override;
+
+private:
+    class Device;
+    std::unique_ptr<Device> device_;
+};
+
+// ---- wave outputs pulled by a system sound output ---------------------------------
+
+// A system sound output that pulls 16-bit PCM at 44100 Hz from a fill function on a thread of
+// its own. The two pulled wave outputs below are built on it, and keep the music going when
+// the sink's device goes away.
+class AudioSink {
+public:
+    // Writes count samples (the channels interleaved); runs on the sink's thread.
+    using Fill = std::function<void(int16_t* samples, size_t count)>;
+
+    virtual ~AudioSink() = default;
+    // Opens the system's default output for channels interleaved channels, paused. On failure
+    // returns false with the device and the reason in error.
+    virtual bool open(int channels, Fill fill, std::string& error) = 0;
+    virtual void pause(bool paused) = 0;
+    // True once the open output has failed for good (device unplugged, sound server gone).
+    virtual bool lost() = 0;
+    // Stops the output; returns after the last call of fill.
+    virtual void close() = 0;
+};
+
+// How often an output whose device was lost tries the system's default device again.
+constexpr double kSoundRetrySeconds = 0.25;
+
+// The queued wave output (SID stream) on a sink: the sink's thread copies the queued buffers
+// out, a notifier thread of ours delivers the done notices (so a notice may render and queue
+// again), and when the sink's device is lost the same thread opens the new default device and
+// plays on from where the sound stopped. Failures give one line on stderr naming the stream,
+// the device and the reason.
+class PulledQueuedWaveOut : public QueuedWaveOut {
+public:
+    PulledQueuedWaveOut(AudioSink& sink, std::string_view streamName);
+    ~PulledQueuedWaveOut() override;
+    int open(DoneNotice notice) override;
+    int pause() override;
+    int restart() override;
+    int write(WaveHeader& header) override;
+    int reset() override;
+    int close() override;
+
+private:
+    class Device;
+    std::unique_ptr<Device> device_;
+};
+
+// The looping wave output (XM ring) on a sink. The play position is the count of bytes the
+// sink has taken. When the sink's device is lost the position runs on with the clock, in
+// silence, so the player and the note bars keep going, and every kSoundRetrySeconds the output
+// tries the system's default device again, which then plays on at the position reached.
+class PulledLoopingWaveOut : public LoopingWaveOut {
+public:
+    PulledLoopingWaveOut(AudioSink& sink, Clock& clock, std::string_view streamName);
+    ~PulledLoopingWaveOut() override;
+    bool open() override;
+    void play(const int16_t* ring, uint32_t bytes) override;
+    uint64_t position() override;
+    void reset() override;
+    void close() override;
+    bool driveOutputStep(OutputStep) override { return false; }
 
 private:
     class Device;

@@ -1,48 +1,52 @@
-// The SDL backend of the platform services: the two wave outputs on SDL audio devices and
-// the error box. Only the magazine program links it.
+// The SDL backend of the platform services: the audio sink on an SDL audio device, the two
+// wave outputs on it, and the error box. Only the magazine program links it.
 #pragma once
 
 #include "platform/platform.h"
 
-#include <memory>
+#include <string>
 #include <string_view>
 
 namespace quarnex {
 
-// SDL2 audio device (SDL_InitSubSystem(SDL_INIT_AUDIO)) reading the ring in its callback.
-class SdlLoopingWaveOut final : public LoopingWaveOut {
-public:
-    SdlLoopingWaveOut();
-    ~SdlLoopingWaveOut() override;
-    bool open() override;
-    void play(const int16_t* ring, uint32_t bytes) override;
-    uint64_t position() override;
-    void reset() override;
-    void close() override;
-    bool driveOutputStep(OutputStep) override { return false; }
+// Frames per SDL audio device buffer (46 ms at 44100 Hz): at least two periods of the sound
+// servers' default quantum (PipeWire: 1024 frames at 48 kHz), so a late wake-up of our thread
+// or the server's does not run the device dry and crackle.
+constexpr int kSdlDeviceBufferFrames = 2048;
 
-    struct State;
+// An SDL audio device on the system's default output; SDL's audio subsystem is started by
+// open and stopped by close. Converts to whatever the device takes.
+class SdlAudioSink final : public AudioSink {
+public:
+    ~SdlAudioSink() override;
+    bool open(int channels, Fill fill, std::string& error) override;
+    void pause(bool paused) override;
+    bool lost() override;
+    void close() override;
 
 private:
-    State* state_;
+    static void callback(void* self, uint8_t* stream, int bytes);
+
+    uint32_t device_ = 0;
+    Fill fill_;
 };
 
-// The SDL audio device (SDL's audio subsystem is started by open and stopped by close);
-// notices come from a notifier thread of ours, never from inside SDL's audio callback.
-class SdlQueuedWaveOut final : public QueuedWaveOut {
-public:
-    SdlQueuedWaveOut();
-    ~SdlQueuedWaveOut() override;
-    int open(DoneNotice notice) override;
-    int pause() override;
-    int restart() override;
-    int write(WaveHeader& header) override;
-    int reset() override;
-    int close() override;
+// Holds an output's sink, so that the sink is made before the output and outlives it.
+struct SdlSinkHolder {
+    SdlAudioSink sink;
+    SystemClock clock;
+};
 
-private:
-    class Device;
-    std::unique_ptr<Device> device_;
+// The SID stream's queued output on the default SDL device.
+class SdlQueuedWaveOut final : private SdlSinkHolder, public PulledQueuedWaveOut {
+public:
+    SdlQueuedWaveOut() : PulledQueuedWaveOut(sink, "the intro tunes") {}
+};
+
+// The XM ring's looping output on the default SDL device.
+class SdlLoopingWaveOut final : private SdlSinkHolder, public PulledLoopingWaveOut {
+public:
+    SdlLoopingWaveOut() : PulledLoopingWaveOut(sink, clock, "the reader's music") {}
 };
 
 // A task-modal message box with the caption "Error".

@@ -1,6 +1,7 @@
 // The magazine as a desktop program, on the headless backend: Alt+Enter between full screen
 // and a window, the window's close button, and keys on losing the focus.
 #include "tests/e2e/magazine_rig.h"
+#include "tests/platform/scripted_sink.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,48 @@ TEST(DesktopTest, LosingTheFocusReleasesHeldKeys)
     ASSERT_GT(topLines.size(), 790u);
     EXPECT_GT(topLines[719], topLines[700]);
     EXPECT_EQ(topLines[790], topLines[721]);
+}
+
+int count(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+// A machine without any sound: the magazine starts, runs and quits normally in silence. The
+// error box comes once per run however often the tunes change; every failure gives a line.
+TEST(DesktopTest, WithoutSoundTheMagazineRunsInSilence)
+{
+    VirtualClock clock;
+    KeyStates keys;
+    HeadlessDisplay display(clock, keys,
+                            parseScript("160 key-down f2\n161 key-up f2\n170 key-down f5\n171 key-up f5\n"
+                                        "200 key-down escape\n201 key-up escape\n"
+                                        "500 mouse-move 101 141\n501 left-down\n503 left-up\n"
+                                        "600 key-down escape\n601 key-up escape\n"));
+    ScriptedSink sidSink;
+    ScriptedSink xmSink;
+    sidSink.refuse = true;
+    xmSink.refuse = true;
+    PulledQueuedWaveOut sidDevice(sidSink, "the intro tunes");
+    PulledLoopingWaveOut xmDevice(xmSink, clock, "the reader's music");
+    std::vector<std::string> boxes;
+    SidPlayer sid(sidDevice, showAtMostOnce([&boxes](std::string_view text) { boxes.emplace_back(text); }));
+    XmPlayer xm(xmDevice);
+    Magazine magazine({clock, keys, display, sid, xm}, testIssue());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(magazine.run(), 0);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_GT(display.frameCount(), 600);
+    EXPECT_EQ(boxes, std::vector<std::string>{"No audio output device is available."});
+    EXPECT_GE(sidSink.opens, 2) << "a tune change tries the device again";
+    EXPECT_GE(xmSink.opens, 2) << "the module button tries the device again";
+    EXPECT_EQ(count(log, "quarnex: no sound for the intro tunes: the test device: refused\n"), sidSink.opens) << log;
+    EXPECT_EQ(count(log, "quarnex: no sound for the reader's music: the test device: refused\n"), xmSink.opens)
+        << log;
+    EXPECT_EQ(count(log, "\n"), sidSink.opens + xmSink.opens) << log;
 }
 
 }  // namespace
