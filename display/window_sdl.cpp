@@ -4,7 +4,7 @@
 // at the frame pacer's rate. While the window is minimised or hidden nothing is drawn: the
 // loop waits for it to come back.
 #include "display/display_sdl.h"
-#include "display/keyboard_sdl.h"
+#include "display/system_sdl.h"
 #include "display/row_converters.h"
 
 #include <SDL.h>
@@ -77,9 +77,10 @@ private:
     int prescaledFactor_ = 0;
     bool prescaleFailed_ = false;
     RowConverter converter_ = nullptr;
-    // Where the window was before it went full screen, to come back there.
-    SDL_Rect windowedPlace_{};
+    // Whether the window has had a size of its own as a window (it opened as one, or has been
+    // one), and where it was before it went full screen where no window manager remembers that.
     bool haveWindowedPlace_ = false;
+    SDL_Rect windowedPlace_{};
 };
 
 bool isSet(const char* variable)
@@ -244,6 +245,9 @@ int SdlDisplay::openDisplay(std::string_view title, int width, int height)
         return failOpen("cannot create the frame texture");
 
     setFullScreenNow(fullScreen);
+    haveWindowedPlace_ = !fullScreen;
+    SDL_GetWindowPosition(window_, &windowedPlace_.x, &windowedPlace_.y);
+    SDL_GetWindowSize(window_, &windowedPlace_.w, &windowedPlace_.h);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_DisableScreenSaver();
     // The new window is taken as focused and shown until the system says otherwise.
@@ -491,12 +495,13 @@ bool SdlDisplay::switchFullScreen(bool fullScreen)
 {
     if (window_ == nullptr)
         return false;
-    if (fullScreen) {
+    // A window manager places and sizes a window going full screen and back by itself. Without
+    // one (a bare X server) the window is moved and sized here, and its place remembered.
+    const bool managed = windowManaged(window_);
+    if (fullScreen && !managed) {
         SDL_GetWindowPosition(window_, &windowedPlace_.x, &windowedPlace_.y);
         SDL_GetWindowSize(window_, &windowedPlace_.w, &windowedPlace_.h);
         haveWindowedPlace_ = true;
-        // The screen's size first, so the window covers it even where no window manager
-        // applies the full-screen state.
         SDL_Rect screen;
         if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &screen) == 0) {
             SDL_SetWindowPosition(window_, screen.x, screen.y);
@@ -507,17 +512,17 @@ bool SdlDisplay::switchFullScreen(bool fullScreen)
         std::fprintf(stderr, "cannot switch to %s: %s\n", fullScreen ? "full screen" : "a window", SDL_GetError());
         return false;
     }
-    if (!fullScreen) {
-        if (haveWindowedPlace_) {
-            SDL_SetWindowSize(window_, windowedPlace_.w, windowedPlace_.h);
-            SDL_SetWindowPosition(window_, windowedPlace_.x, windowedPlace_.y);
-        } else {
-            SDL_SetWindowSize(window_, width(), height());
-            SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-        }
+    if (!fullScreen && !haveWindowedPlace_) {
+        // Opened full screen, the window has no size of its own yet: the frame's, centred.
+        SDL_SetWindowSize(window_, width(), height());
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        haveWindowedPlace_ = managed;
+    } else if (!fullScreen && !managed) {
+        SDL_SetWindowSize(window_, windowedPlace_.w, windowedPlace_.h);
+        SDL_SetWindowPosition(window_, windowedPlace_.x, windowedPlace_.y);
     }
-    setFullScreenNow(fullScreen);
-    updateActive();
+    // The window procedure records the new mode when this returns.
+    setActive(!hidden_ && (focused_ || !fullScreen));
     // The last frame again at once, in the new place.
     if (active() && texture_ != nullptr)
         drawFrame();

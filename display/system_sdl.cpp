@@ -1,8 +1,9 @@
 #include "display/display_sdl.h"
-#include "display/keyboard_sdl.h"
+#include "display/system_sdl.h"
 
 #include <SDL_syswm.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
@@ -99,6 +100,28 @@ void KeyboardSnapshot::forEachHeld(const std::function<void(int scancode, int vi
         if (key != 0)
             found(place.scancode, key);
     }
+}
+
+bool windowManaged(SDL_Window* window)
+{
+    Display* display = x11DisplayOf(window);
+    if (display == nullptr)
+        return true;
+    // An EWMH window manager names its check window on the root window.
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None)
+        return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &count, &after, &data);
+    const bool managed = status == Success && type == XA_WINDOW && count == 1;
+    if (data != nullptr)
+        XFree(data);
+    return managed;
 }
 
 }  // namespace quarnex

@@ -1,5 +1,5 @@
-// The keyboard as the SDL window reads it: which of the magazine's keys are down right now,
-// for keys already held when the window gets the focus.
+// What the SDL window asks the system itself: which of the magazine's keys are down right now
+// (for keys already held when the window gets the focus), and whether a window manager runs.
 #pragma once
 
 #include <SDL.h>
@@ -27,5 +27,9 @@ private:
     _XDisplay* x11_ = nullptr;
     char keymap_[32] = {};
 };
+
+// Whether a window manager looks after the window (full screen, decorations, places). Only an
+// X server can be without one.
+bool windowManaged(SDL_Window* window);
 
 }  // namespace quarnex
