@@ -200,8 +200,10 @@ TEST(FrameLayoutTest, SharpScalingKeepsPixelsEvenAndEdgesCrisp)
             EXPECT_LE(runs[i], int(std::ceil(scale))) << i;
         }
         EXPECT_LE(longestBlend(middleRow(wide, ScaleMode::kSharp, width, height)), 1);
-        if (scale == std::floor(scale))
-            EXPECT_EQ(middleRow(fine, ScaleMode::kSharp, width, height), middleRow(fine, ScaleMode::kNearest, width, height));
+        if (scale == std::floor(scale)) {
+            EXPECT_EQ(middleRow(fine, ScaleMode::kSharp, width, height),
+                      middleRow(fine, ScaleMode::kNearest, width, height));
+        }
     }
 }
 
