@@ -133,8 +133,9 @@ public:
     virtual void setCloseOnEscape(int flag);
     // 1 on success, 0 on failure.
     virtual int openDisplay(std::string_view title, int width, int height) = 0;
-    // Handles pending window messages, then shows the frame (width x height 0x00RRGGBB pixels).
-    // 1, or 0 when the frame could not be shown (drawing surface unavailable, display closed).
+    // Handles pending window messages, then shows the frame (width x height 0x00RRGGBB pixels);
+    // the backends return when the next frame is due (FramePacer). 1, or 0 when the frame
+    // could not be shown (drawing surface unavailable, display closed).
     virtual int presentFrame(const uint32_t* pixels) = 0;
     virtual void closeDisplay() = 0;
 
