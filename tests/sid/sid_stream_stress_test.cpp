@@ -1,5 +1,6 @@
 // Play/stop cycles against devices whose notices come from other threads, so that stops
 // land while a refill is running. Run under ThreadSanitizer with the `threads` label.
+#include "platform/platform_sdl.h"
 #include "sid/sid.h"
 #include "tests/sid/tune_files.h"
 

@@ -1,0 +1,13 @@
+// The magazine on this system's desktop: the backend's window, keys, clock and sound devices
+// around one Magazine. Each backend (SDL now) implements it in app/desktop_<backend>.cpp.
+#pragma once
+
+#include "assets/bundle.h"
+#include "display/display.h"
+
+namespace quarnex {
+
+// Runs the issue to its end and returns the exit status.
+int runOnDesktop(const IssueBundle& issue, const DisplaySettings& settings);
+
+}  // namespace quarnex
