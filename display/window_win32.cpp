@@ -88,7 +88,8 @@ private:
     void pumpMessages();
     void waitWhileHidden();
     void readHeldKeys();
-    void updateActive();
+    void updateActive(bool fullScreen);
+    void updateActive() { updateActive(fullScreenNow()); }
     void focusChanged(bool focused);
     void drawFrame(HDC dc);
     FrameLayout currentLayout(int& clientWidth, int& clientHeight) const;
@@ -222,9 +223,9 @@ void Win32Display::readHeldKeys()
 
 // Frames are drawn while the window can be seen: in a window always, in full screen only
 // while it has the focus, as a full-screen program does.
-void Win32Display::updateActive()
+void Win32Display::updateActive(bool fullScreen)
 {
-    setActive(!hidden_ && (focused_ || !fullScreenNow()));
+    setActive(!hidden_ && (focused_ || !fullScreen));
 }
 
 void Win32Display::focusChanged(bool focused)
@@ -469,8 +470,8 @@ bool Win32Display::switchFullScreen(bool fullScreen)
         haveWindowedPlace_ = GetWindowPlacement(window_, &windowedPlace_) != 0;
     }
     placeWindow(fullScreen);
-    setFullScreenNow(fullScreen);
-    updateActive();
+    // The window procedure records the new mode when this returns.
+    updateActive(fullScreen);
     // The last frame again at once, in the new place.
     InvalidateRect(window_, nullptr, FALSE);
     return true;

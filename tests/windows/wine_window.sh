@@ -14,7 +14,13 @@ work=$(mktemp -d)
 app_pid=
 xvfb_pid=
 trap 'for pid in $app_pid $xvfb_pid; do kill "$pid" 2>/dev/null || true; done; "$wineserver" -k 2>/dev/null || true; rm -rf "$work"' EXIT
-fail() { echo "wine-window: $*" >&2; cat "$work/quarnex.log" >&2 2>/dev/null || true; exit 1; }
+# On failure the screenshots stay in the Windows build folder to be looked at.
+fail() {
+  echo "wine-window: $*" >&2
+  grep -v '^ALSA lib' "$work/quarnex.log" >&2 2>/dev/null || true
+  mkdir -p "$windows_build/wine-window-failed" && cp "$work"/*.png "$windows_build/wine-window-failed/" 2>/dev/null || true
+  exit 1
+}
 
 # The command line of a desktop program, as on Linux.
 version=$(sed -n 's/^project(quarnex VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
@@ -27,6 +33,9 @@ Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/
 xvfb_pid=$!
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
+# Wine's desktop process of an earlier run without a display would keep this one off screen.
+"$wineserver" -k 2>/dev/null || true
+"$wineserver" -w
 
 # Wine's sound goes to ALSA's default device, here a file.
 export HOME=$work
@@ -99,8 +108,9 @@ status=0; wait $app_pid || status=$?
 app_pid=
 [ "$status" -eq 0 ] || fail "exit status $status"
 
-bytes=$(stat -c %s "$work/audio.raw" 2>/dev/null || echo 0)
-nonzero=$(tr -d '\000' <"$work/audio.raw" 2>/dev/null | head -c 100000 | wc -c || echo 0)
-echo "wine-window: $bytes bytes of sound, $nonzero of the first non-silent ones counted"
-[ "$nonzero" -gt 1000 ] || fail "the sound Wine played is silence"
+[ -f "$work/audio.raw" ] || fail "Wine played no sound"
+bytes=$(stat -c %s "$work/audio.raw")
+nonzero=$(head -c 4000000 "$work/audio.raw" | tr -d '\000' | wc -c)
+echo "wine-window: $bytes bytes of sound, $nonzero non-zero bytes in the first 4 MB"
+[ "$nonzero" -gt 100000 ] || fail "the sound Wine played is silence"
 echo "wine-window: passed"
