@@ -11,6 +11,9 @@
 
 namespace quarnex {
 
+// A program on this desktop has its standard streams from the start.
+void connectStandardStreams() {}
+
 int runOnDesktop(const IssueBundle& issue, const DisplaySettings& settings)
 {
     SystemClock clock;

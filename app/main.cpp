@@ -7,6 +7,7 @@
 int main(int argc, char** argv)
 {
     using namespace quarnex;
+    connectStandardStreams();
     const Options options = parseOptions(argc, argv);
     switch (options.action) {
     case Options::Action::kHelp:

@@ -69,6 +69,34 @@ FramePoint framePixelAt(const FrameLayout& layout, int frameWidth, int frameHeig
 std::vector<uint32_t> scaleFrame(const uint32_t* frame, int frameWidth, int frameHeight, const FrameLayout& layout,
                                  int drawableWidth, int drawableHeight);
 
+// Scales frames into a layout's rectangle in software, for backends that draw the scaled
+// picture themselves. Gives scaleFrame's pixels: exactly without a smooth step, each channel
+// within 1 with one (weights in 1/65536 steps). Its tables are made again when the layout
+// changes, so a frame costs only the sampling.
+class FrameScaler {
+public:
+    // Writes layout.width x layout.height pixels to out, row after row.
+    void scale(const uint32_t* frame, int frameWidth, int frameHeight, const FrameLayout& layout, uint32_t* out);
+
+private:
+    // The two frame pixels a screen pixel samples along one axis, and the weight of the second.
+    struct Tap {
+        int first = 0;
+        int second = 0;
+        uint32_t weight = 0;  // 0..65536
+    };
+
+    // The taps of one axis: extent screen pixels over frame pixels enlarged prescale times first.
+    static std::vector<Tap> tapsOf(int extent, int frame, int prescale, bool smooth);
+    void prepare(int frameWidth, int frameHeight, const FrameLayout& layout);
+
+    int frameWidth_ = 0;
+    int frameHeight_ = 0;
+    FrameLayout layout_;
+    std::vector<Tap> columns_;
+    std::vector<Tap> rows_;
+};
+
 // Paces presented frames to a fixed rate of the clock, whatever the screen's refresh rate and
 // whether or not presenting waits for it: after a frame is shown, returns once the next
 // frame's time has come, sleeping rather than spinning. A frame later than a whole frame

@@ -245,7 +245,7 @@ TEST(Psid, RealTunesPlayWithinTheInstructionBound)
         if (entry.path().extension() != ".sid")
             continue;
         ++tunes;
-        const Bytes image = readFile(entry.path());
+        const Bytes image = readFile(entry.path().string());
         const int songs = image[0x0E] << 8 | image[0x0F];
         for (int song = 0; song < songs; ++song) {
             const PlayResult result = play(image, uint8_t(song), 500);

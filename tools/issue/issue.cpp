@@ -48,7 +48,8 @@ public:
         if (!require(entry, key))
             return false;
         const std::filesystem::path name(entry.value);
-        bool inside = !name.empty() && name.is_relative();
+        // No root of any kind: on Windows "/x" and "C:x" are relative yet leave the folder.
+        bool inside = !name.empty() && !name.has_root_path();
         for (const auto& part : name)
             if (part == "..")
                 inside = false;
