@@ -7,7 +7,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_TARGETS := psid_fuzz xm_fuzz markup_fuzz png_fuzz carried_issue_fuzz
 CMAKE_GEN  := -G Ninja
 
-.PHONY: deps build run test test-main test-asan test-tsan test-fuzz bench assets clean programs install package
+.PHONY: deps build run test test-main test-asan test-tsan test-fuzz bench assets clean windows test-windows windows-package programs install package
 
 deps:
 	@if [ "$$(id -u)" -eq 0 ]; then scripts/install-deps; else sudo scripts/install-deps; fi
@@ -24,6 +24,7 @@ test: deps
 	$(MAKE) test-asan
 	$(MAKE) test-fuzz
 	$(MAKE) test-tsan
+	$(MAKE) test-windows
 
 test-main: build
 	ctest --test-dir $(BUILD) --output-on-failure
@@ -64,4 +65,24 @@ package: deps programs
 	cd $(BUILD) && cpack
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)
+
+# Windows: quarnex.exe and quarnex-tool.exe cross-compiled with MinGW-w64 into $(WINDOWS_BUILD);
+# the generators come from $(BUILD), which is also the reference of the Windows tests.
+WINDOWS_BUILD ?= build-windows
+windows:
+	scripts/build-windows-deps $(WINDOWS_BUILD)/deps
+	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) --target issuec quarnex-tool frame_log
+	cmake -S . -B $(WINDOWS_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEX_BENCH=OFF \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DQUARNEX_WINDOWS_DEPS=$(CURDIR)/$(WINDOWS_BUILD)/deps \
+	  -DQUARNEX_HOST_BUILD=$(CURDIR)/$(BUILD)
+	cmake --build $(WINDOWS_BUILD)
+	scripts/check-windows-imports $(WINDOWS_BUILD)/app/quarnex.exe $(WINDOWS_BUILD)/tools/quarnex-tool/quarnex-tool.exe
+
+# The unit tests as .exe and the checks of the real programs, under Wine in an X server.
+test-windows: windows
+	scripts/test-windows $(WINDOWS_BUILD)
+
+windows-package: windows
+	scripts/windows-package $(WINDOWS_BUILD)

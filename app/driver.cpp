@@ -5,6 +5,7 @@
 #include "app/menus.h"
 #include "app/music.h"
 #include "app/page_view.h"
+#include "assets/skin_geometry.h"
 #include "sid/sid.h"
 #include "xm/xm.h"
 
@@ -70,10 +71,15 @@ int Magazine::run()
         return -1;
     intro_->loadBigFont(issue_->bigFont);
     waitForRelease();
-    startIntro();
-    runIntro();
-    changeToReader();
-    runReader();
+    // Closing the window (in window mode) ends the magazine from whichever phase it is in.
+    if (!services_.display.closeRequested()) {
+        startIntro();
+        runIntro();
+    }
+    if (!services_.display.closeRequested()) {
+        changeToReader();
+        runReader();
+    }
     shutDown();
     return 0;
 }
@@ -108,7 +114,8 @@ void Magazine::presentFrame()
 // The screen stays black while Escape or the left button is still held from before start.
 void Magazine::waitForRelease()
 {
-    while (held(services_.keys.keyState(kKeyEscape)) || services_.display.mouseLeft() == 1) {
+    while ((held(services_.keys.keyState(kKeyEscape)) || services_.display.mouseLeft() == 1) &&
+           !services_.display.closeRequested()) {
         clearFrame(*frame_);
         presentFrame();
     }
@@ -137,7 +144,7 @@ void Magazine::runIntro()
     KeyStates& keys = services_.keys;
     for (;;) {
         const bool escape = newlyPressed(keys.keyState(kKeyEscape));
-        if (escape || services_.display.mouseLeft() != 0)
+        if (escape || services_.display.mouseLeft() != 0 || services_.display.closeRequested())
             break;
         driver_.introFrameStart = clock.timerSeconds();
         for (int n = 1; n <= kTuneCount; ++n) {
@@ -180,13 +187,14 @@ void Magazine::enterReader()
     phase_ = Phase::kReader;
     music_->playXmTune(kFirstModule);
     clearFrame(*frame_);
-    composeSkinBackgrounds(*skins_, 0, 0, kFrameWidth - 1, kFrameHeight - 1, 0, 0);
+    composeSkinBackgrounds(*skins_, 0, 0, kSkinWidth - 1, kSkinHeight - 1, 0, 0);
 }
 
 void Magazine::runReader()
 {
     Clock& clock = services_.clock;
-    while (!newlyPressed(services_.keys.keyState(kKeyEscape)) && driver_.exitRequested == 0) {
+    while (!newlyPressed(services_.keys.keyState(kKeyEscape)) && driver_.exitRequested == 0 &&
+           !services_.display.closeRequested()) {
         driver_.readerFrameStart = clock.timerSeconds();
         page_->scrollByKeys();
         page_->scrollByWheel();
@@ -236,6 +244,8 @@ void Magazine::drawReaderScene()
 
 void Magazine::shutDown()
 {
+    // Silences the intro tune when the window was closed during the intro.
+    services_.sid.sidStop();
     services_.xm.xmStop();
     services_.xm.xmUnload();
     services_.display.closeDisplay();

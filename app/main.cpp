@@ -1,25 +1,26 @@
-// The magazine program: no arguments, no configuration; runs the shipped issue full screen.
-#include "app/magazine.h"
-#include "sid/sid.h"
-#include "xm/xm.h"
+// The magazine program: reads the command line, then runs the shipped issue on the desktop.
+#include "app/desktop.h"
+#include "app/options.h"
 
-#include <SDL.h>
+#include <cstdio>
 
-int main(int, char**)
+int main(int argc, char** argv)
 {
     using namespace quarnex;
-    SystemClock clock;
-    KeyStates keys;
-    std::unique_ptr<DisplayWindow> display = createSdlDisplay(keys);
-    SdlQueuedWaveOut sidDevice;
-    SdlLoopingWaveOut xmDevice;
-    SidPlayer sid(sidDevice, showSdlErrorBox);
-    XmPlayer xm(xmDevice);
-    int status = 0;
-    {
-        Magazine magazine({clock, keys, *display, sid, xm}, shippedIssue());
-        status = magazine.run();
+    connectStandardStreams();
+    const Options options = parseOptions(argc, argv);
+    switch (options.action) {
+    case Options::Action::kHelp:
+        std::fputs(usageText().c_str(), stdout);
+        return 0;
+    case Options::Action::kVersion:
+        std::fputs(versionText().c_str(), stdout);
+        return 0;
+    case Options::Action::kUsageError:
+        std::fprintf(stderr, "quarnex: %s\n\n%s", options.error.c_str(), usageText().c_str());
+        return 2;
+    case Options::Action::kRun:
+        break;
     }
-    SDL_Quit();
-    return status;
+    return runOnDesktop(shippedIssue(), options.display);
 }

@@ -2,6 +2,7 @@
 // the skin artwork and the program's own mouse pointer. Turns clicks into reader actions.
 #pragma once
 
+#include "assets/skin_geometry.h"
 #include "app/content_store.h"
 #include "app/magazine.h"
 #include "gfx/gfx.h"
@@ -26,7 +27,7 @@ public:
     virtual void startMusic() = 0;
 };
 
-constexpr int kButtonCount = 10;
+constexpr int kButtonCount = kSkinButtons;
 constexpr int kMusicButton = 6;
 constexpr int kPointerSize = 11;
 

@@ -1,5 +1,5 @@
 // The display window: shows the 800 x 600 frame and reports the mouse.
-// Backends: SDL2 (the real window) and headless (tests and tools).
+// Backends: headless (tests and tools) here; the real window on SDL2 in display/display_sdl.h.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,101 @@ namespace quarnex {
 // The largest frame side a display or a PNG of a frame takes.
 constexpr int kMaxFrameSide = 16384;
 
+// ---- desktop settings, frame layout and pacing ---------------------------------------
+
+// How the frame fills a screen larger or smaller than itself. Every mode keeps the 4:3
+// aspect and centres the frame, with black bars where the screen's shape differs.
+enum class ScaleMode {
+    kSharp,    // nearest neighbour by the largest whole factor that fits (at least 2 when
+               // enlarging), then a smooth step for the rest: every frame pixel the same size
+               // to within one screen pixel, and at most one blended pixel at an edge
+    kInteger,  // whole factors only, black border around
+    kNearest,  // nearest neighbour straight to the fitted size
+    kSmooth,   // linear filtering straight to the fitted size
+};
+
+// How the real window shows the frame; chosen on the command line, never changing what the
+// frame holds.
+struct DisplaySettings {
+    bool fullScreen = true;
+    ScaleMode scale = ScaleMode::kSharp;
+};
+
+// Where a frame lands on a drawable surface (sizes in physical pixels) and how it is scaled:
+// first by a whole factor with nearest neighbour, then, when smoothStep is set, linearly from
+// that size to the rectangle; without smoothStep the rectangle is filled by nearest neighbour.
+struct FrameLayout {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    int prescale = 1;
+    bool smoothStep = false;
+};
+
+FrameLayout layoutFrame(ScaleMode mode, int drawableWidth, int drawableHeight, int frameWidth, int frameHeight);
+
+struct FramePoint {
+    int x = 0;
+    int y = 0;
+};
+
+// The frame pixel under the pointer at window point (x, y). The window measures
+// windowWidth x windowHeight points and its drawable drawableWidth x drawableHeight pixels
+// (more pixels than points on a HiDPI screen); a point stands for its centre. Positions on
+// the bars or outside the window give the nearest frame pixel.
+FramePoint framePixelAt(const FrameLayout& layout, int frameWidth, int frameHeight, int drawableWidth,
+                        int drawableHeight, int windowWidth, int windowHeight, int x, int y);
+
+// Draws the frame onto a drawableWidth x drawableHeight surface (black outside the frame) as
+// the layout says, sampling at pixel centres with edges clamped, as a graphics card does. The
+// real window's scaling is checked against this.
+std::vector<uint32_t> scaleFrame(const uint32_t* frame, int frameWidth, int frameHeight, const FrameLayout& layout,
+                                 int drawableWidth, int drawableHeight);
+
+// Scales frames into a layout's rectangle in software, for backends that draw the scaled
+// picture themselves. Gives scaleFrame's pixels: exactly without a smooth step, each channel
+// within 1 with one (weights in 1/65536 steps). Its tables are made again when the layout
+// changes, so a frame costs only the sampling.
+class FrameScaler {
+public:
+    // Writes layout.width x layout.height pixels to out, row after row.
+    void scale(const uint32_t* frame, int frameWidth, int frameHeight, const FrameLayout& layout, uint32_t* out);
+
+private:
+    // The two frame pixels a screen pixel samples along one axis, and the weight of the second.
+    struct Tap {
+        int first = 0;
+        int second = 0;
+        uint32_t weight = 0;  // 0..65536
+    };
+
+    // The taps of one axis: extent screen pixels over frame pixels enlarged prescale times first.
+    static std::vector<Tap> tapsOf(int extent, int frame, int prescale, bool smooth);
+    void prepare(int frameWidth, int frameHeight, const FrameLayout& layout);
+
+    int frameWidth_ = 0;
+    int frameHeight_ = 0;
+    FrameLayout layout_;
+    std::vector<Tap> columns_;
+    std::vector<Tap> rows_;
+};
+
+// Paces presented frames to a fixed rate of the clock, whatever the screen's refresh rate and
+// whether or not presenting waits for it: after a frame is shown, returns once the next
+// frame's time has come, sleeping rather than spinning. A frame later than a whole frame
+// time starts the count afresh, so a stall is not made up by a burst.
+class FramePacer {
+public:
+    static constexpr double kFramesPerSecond = 60.0;
+
+    void waitForNextFrame(Clock& clock);
+
+private:
+    bool started_ = false;
+    double next_ = 0;
+};
+
 // ---- window messages -------------------------------------------------------------
 
 enum class WindowMessageType {
@@ -29,6 +124,7 @@ enum class WindowMessageType {
     kRightDown,
     kRightUp,
     kWheel,      // wheelDelta: positive when turned away from the user
+    kToggleFullScreen,  // Alt+Enter: between full screen and a window
 };
 
 // One message as the window procedure receives it. The pointer position travels as two
@@ -48,6 +144,7 @@ struct WindowMessage {
     static WindowMessage leftButton(bool down);
     static WindowMessage rightButton(bool down);
     static WindowMessage wheel(int16_t delta);
+    static WindowMessage toggleFullScreen();
 };
 
 // ---- display window --------------------------------------------------------------
@@ -64,8 +161,9 @@ public:
     virtual void setCloseOnEscape(int flag);
     // 1 on success, 0 on failure.
     virtual int openDisplay(std::string_view title, int width, int height) = 0;
-    // Handles pending window messages, then shows the frame (width x height 0x00RRGGBB pixels).
-    // 1, or 0 when the frame could not be shown (drawing surface unavailable, display closed).
+    // Handles pending window messages, then shows the frame (width x height 0x00RRGGBB pixels);
+    // the backends return when the next frame is due (FramePacer). 1, or 0 when the frame
+    // could not be shown (drawing surface unavailable, display closed).
     virtual int presentFrame(const uint32_t* pixels) = 0;
     virtual void closeDisplay() = 0;
 
@@ -76,9 +174,17 @@ public:
     virtual int wheelCount() const { return wheelCount_; }
 
     // Turns one message into display state. A close request (the close command, or Escape)
-    // with the close-on-Escape flag set closes the display and ends the process with status 0;
-    // with the flag clear it is swallowed. Other keys are swallowed.
+    // with the close-on-Escape flag set closes the display and ends the process with status 0.
+    // With the flag clear, Escape is swallowed, and so is the close command in full screen;
+    // in a window the close command is recorded for the driver (closeRequested), because a
+    // window that cannot be closed is a fault on a desktop. Other keys are swallowed.
+    // Alt+Enter switches between full screen and a window where the backend can.
     void windowProcedure(const WindowMessage& message);
+
+    // The window's close command was given while the frame was shown in a window.
+    bool closeRequested() const { return closeRequested_; }
+    // Whether the frame is shown full screen now (Alt+Enter changes it while open).
+    bool fullScreenNow() const { return fullScreenNow_; }
 
     bool askFlag() const { return askFlag_; }
     const std::string& question() const { return question_; }
@@ -94,17 +200,24 @@ protected:
     // false when it is not 1..kMaxFrameSide on each side.
     bool setFrameSize(int width, int height);
     void setActive(bool active) { active_ = active; }
+    void setFullScreenNow(bool fullScreen) { fullScreenNow_ = fullScreen; }
+    // Switches to full screen or to a window; false when the backend cannot.
+    virtual bool switchFullScreen(bool) { return false; }
     // A pointer position from the system (which may lie outside the frame, e.g. on the
     // letterbox bars) as a mouse-move message, clamped to the frame.
     WindowMessage mouseMoveInFrame(int x, int y) const;
 
 private:
+    [[noreturn]] void closeAndExit();
+
     bool askFlag_ = false;
     std::string question_;
     bool windowedFlag_ = true;
     bool borderlessFlag_ = false;
     bool closeOnEscape_ = true;
     bool active_ = false;
+    bool fullScreenNow_ = false;
+    bool closeRequested_ = false;
     int width_ = 0;
     int height_ = 0;
     int mouseX_ = 0;
@@ -113,10 +226,6 @@ private:
     int mouseRight_ = 0;
     int wheelCount_ = 0;
 };
-
-// The real window on SDL2: desktop full screen with the frame scaled to fit (4:3 letterbox),
-// or a centred window. Key events for the magazine's keys feed keys.
-std::unique_ptr<DisplayWindow> createSdlDisplay(KeyStates& keys);
 
 // ---- scripted input for the headless display ---------------------------------------
 
@@ -131,11 +240,15 @@ enum class InputEventType {
     kWheel,       // notches: signed, non-zero; one wheel message per notch
     kClose,
     kActivate,
-    kDeactivate,
+    kDeactivate,   // also releases every held key, as a lost focus does
+    kAltEnter,     // switches between full screen and a window
 };
 
 // An input event delivered at the start of the message pump of presentFrame call number
-// frame (counted from 0).
+// frame (counted from 0), or with frame kAtStart already when the display opens: a key down
+// then was pressed before the program started, and counts as held but not newly pressed.
+constexpr int kAtStart = -1;
+
 struct InputEvent {
     int frame = 0;
     InputEventType type = InputEventType::kMouseMove;
@@ -145,10 +258,11 @@ struct InputEvent {
     int notches = 0;
 };
 
-// Parses the textual script: one event per line, "FRAME EVENT [ARGUMENTS]", e.g.
-//   12 key-down escape      12 key-up f3        40 mouse-move 400 300
+// Parses the textual script: one event per line, "FRAME EVENT [ARGUMENTS]", FRAME being a
+// frame number or "start" (kAtStart), e.g.
+//   start key-down escape   12 key-up escape    12 key-up f3        40 mouse-move 400 300
 //   41 left-down            42 left-up          50 wheel -1
-//   60 right-down / right-up / close / activate / deactivate
+//   60 right-down / right-up / close / activate / deactivate / alt-enter
 // Keys: escape, f1..f12, up, down, page-up, page-down, home, end, or a code 0..255
 // (decimal or 0x hex). Blank lines and lines starting with '#' are ignored.
 // On a malformed line returns false with error "line N: message".
@@ -171,6 +285,10 @@ public:
 
     // Seconds the virtual clock advances per presentFrame; 1/60 unless set.
     void setFrameTime(double seconds) { frameTime_ = seconds; }
+    // Instead of the fixed frame time, presenting waits for the next refresh of a screen of
+    // refreshHz, as with vertical sync; 0 stands for no vertical sync (presenting takes no
+    // time). Either way the frame pacer then holds the frames to their own rate.
+    void simulateScreen(double refreshHz);
     // Keeps a full copy of the frame of presentFrame call number frame; with a path also
     // writes it as PNG when it is presented. Call before that frame is presented.
     void requestFrame(int frame, const std::string& pngPath = {});
@@ -198,11 +316,16 @@ private:
     void deliver(const InputEvent& event);
     const RequestedFrame* findRequest(int frame) const;
 
+    bool switchFullScreen(bool fullScreen) override;
+
     VirtualClock& clock_;
-    KeyStates& keys_;
+    KeyboardTracker keyboard_;
     std::vector<InputEvent> script_;
     size_t nextEvent_ = 0;
     double frameTime_ = 1.0 / 60.0;
+    bool screenSimulated_ = false;
+    double refreshHz_ = 0;
+    FramePacer pacer_;
     bool open_ = false;
     std::vector<std::optional<uint64_t>> hashes_;
     std::vector<RequestedFrame> requests_;

@@ -42,6 +42,11 @@ WindowMessage WindowMessage::wheel(int16_t delta)
     return {.type = WindowMessageType::kWheel, .wheelDelta = delta};
 }
 
+WindowMessage WindowMessage::toggleFullScreen()
+{
+    return {.type = WindowMessageType::kToggleFullScreen};
+}
+
 void DisplayWindow::setDisplayOptions(int ask, std::string_view question, int windowed, int borderless)
 {
     askFlag_ = ask != 0;
@@ -63,17 +68,18 @@ void DisplayWindow::windowProcedure(const WindowMessage& message)
         active_ = message.active;
         break;
     case WindowMessageType::kKeyDown:
-        if (message.key == kKeyEscape)
-            windowProcedure(WindowMessage::close());
+        if (message.key == kKeyEscape && closeOnEscape_)
+            closeAndExit();
         break;
     case WindowMessageType::kClose:
-        if (closeOnEscape_) {
-            closeDisplay();
-            // Like the system's process exit: no destructors run (an audio thread may still
-            // be playing), but what was written to the standard streams is kept.
-            std::fflush(nullptr);
-            std::_Exit(0);
-        }
+        if (closeOnEscape_)
+            closeAndExit();
+        else if (!fullScreenNow_)
+            closeRequested_ = true;
+        break;
+    case WindowMessageType::kToggleFullScreen:
+        if (switchFullScreen(!fullScreenNow_))
+            fullScreenNow_ = !fullScreenNow_;
         break;
     case WindowMessageType::kMouseMove:
         mouseX_ = message.x;
@@ -95,6 +101,15 @@ void DisplayWindow::windowProcedure(const WindowMessage& message)
         wheelCount_ += message.wheelDelta < 0 ? -1 : 1;
         break;
     }
+}
+
+void DisplayWindow::closeAndExit()
+{
+    closeDisplay();
+    // Like the system's process exit: no destructors run (an audio thread may still be
+    // playing), but what was written to the standard streams is kept.
+    std::fflush(nullptr);
+    std::_Exit(0);
 }
 
 bool DisplayWindow::setFrameSize(int width, int height)

@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <new>
+#include <system_error>
 
 namespace quarnex {
 
@@ -71,7 +73,10 @@ bool writeFramePng(const std::string& path, const uint32_t* pixels, int width, i
         return false;
     }
     // mkstemp makes the file private to its owner; a frame is an ordinary readable file.
-    fchmod(descriptor, 0644);
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read,
+                    ignored);
     FILE* file = fdopen(descriptor, "wb");
     if (file == nullptr) {
         std::fprintf(stderr, "%s: cannot write PNG: %s\n", path.c_str(), std::strerror(errno));
@@ -89,8 +94,9 @@ bool writeFramePng(const std::string& path, const uint32_t* pixels, int width, i
         std::fprintf(stderr, "%s: cannot write PNG: %s\n", path.c_str(), std::strerror(errno));
         ok = false;
     }
-    if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::fprintf(stderr, "%s: cannot write PNG: %s\n", path.c_str(), std::strerror(errno));
+    // Replaces an existing file on every system (the C library's rename does not on Windows).
+    if (std::error_code error; ok && (fs::rename(temporary, path, error), error)) {
+        std::fprintf(stderr, "%s: cannot write PNG: %s\n", path.c_str(), error.message().c_str());
         ok = false;
     }
     if (!ok)

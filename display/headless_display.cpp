@@ -2,6 +2,7 @@
 #include "display/display.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,7 +17,7 @@ constexpr size_t kReservedHashes = 1 << 16;
 }  // namespace
 
 HeadlessDisplay::HeadlessDisplay(VirtualClock& clock, KeyStates& keys, std::vector<InputEvent> script)
-    : clock_(clock), keys_(keys), script_(std::move(script))
+    : clock_(clock), keyboard_(keys), script_(std::move(script))
 {
     std::stable_sort(script_.begin(), script_.end(),
                      [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
@@ -32,8 +33,17 @@ int HeadlessDisplay::openDisplay(std::string_view, int width, int height)
         request.pixels.assign(lastFrame_.size(), 0);
     hashes_.reserve(kReservedHashes);
     open_ = true;
+    setFullScreenNow(!windowedFlag());
     // The system reports the new window as the active one.
     setActive(true);
+    // What the user held before the program started is found down as the window opens.
+    while (nextEvent_ < script_.size() && script_[nextEvent_].frame == kAtStart) {
+        const InputEvent& event = script_[nextEvent_++];
+        if (event.type == InputEventType::kKeyDown)
+            keyboard_.foundHeld(event.key, event.key);
+        else
+            deliver(event);
+    }
     return 1;
 }
 
@@ -60,11 +70,11 @@ void HeadlessDisplay::deliver(const InputEvent& event)
 {
     switch (event.type) {
     case InputEventType::kKeyDown:
-        keys_.keyDown(event.key);
+        keyboard_.press(event.key, event.key);
         windowProcedure(WindowMessage::keyDown(event.key));
         break;
     case InputEventType::kKeyUp:
-        keys_.keyUp(event.key);
+        keyboard_.release(event.key);
         break;
     case InputEventType::kMouseMove:
         windowProcedure(mouseMoveInFrame(event.x, event.y));
@@ -85,8 +95,14 @@ void HeadlessDisplay::deliver(const InputEvent& event)
         windowProcedure(WindowMessage::close());
         break;
     case InputEventType::kActivate:
+        windowProcedure(WindowMessage::activate(true));
+        break;
     case InputEventType::kDeactivate:
-        windowProcedure(WindowMessage::activate(event.type == InputEventType::kActivate));
+        keyboard_.releaseAll();
+        windowProcedure(WindowMessage::activate(false));
+        break;
+    case InputEventType::kAltEnter:
+        windowProcedure(WindowMessage::toggleFullScreen());
         break;
     }
 }
@@ -115,8 +131,27 @@ int HeadlessDisplay::presentFrame(const uint32_t* pixels)
         }
     }
     hashes_.push_back(hash);
-    clock_.advance(frameTime_);
+    if (!screenSimulated_) {
+        clock_.advance(frameTime_);
+    } else if (refreshHz_ > 0) {
+        // The next refresh strictly after now; the small bias keeps a present that lands on a
+        // refresh from waiting a whole extra one through rounding.
+        const double refresh = std::floor(clock_.timerSeconds() * refreshHz_ + 1e-6) + 1;
+        clock_.sleepUntil(refresh / refreshHz_);
+    }
+    pacer_.waitForNextFrame(clock_);
     return 1;
+}
+
+bool HeadlessDisplay::switchFullScreen(bool)
+{
+    return open_;
+}
+
+void HeadlessDisplay::simulateScreen(double refreshHz)
+{
+    screenSimulated_ = true;
+    refreshHz_ = refreshHz;
 }
 
 std::optional<uint64_t> HeadlessDisplay::frameHash(int frame) const

@@ -30,7 +30,7 @@ constexpr NamedEvent kEventNames[] = {
     {"left-up", InputEventType::kLeftUp},       {"right-down", InputEventType::kRightDown},
     {"right-up", InputEventType::kRightUp},     {"wheel", InputEventType::kWheel},
     {"close", InputEventType::kClose},          {"activate", InputEventType::kActivate},
-    {"deactivate", InputEventType::kDeactivate},
+    {"deactivate", InputEventType::kDeactivate},   {"alt-enter", InputEventType::kAltEnter},
 };
 
 std::vector<std::string_view> splitWords(std::string_view line)
@@ -83,8 +83,10 @@ bool parseKey(std::string_view word, int& key)
 // Parses one non-empty line; returns an empty message on success.
 std::string parseLine(const std::vector<std::string_view>& words, InputEvent& event)
 {
-    if (!parseInteger(words[0], event.frame) || event.frame < 0)
-        return "frame number expected, got '" + std::string(words[0]) + "'";
+    if (words[0] == "start")
+        event.frame = kAtStart;
+    else if (!parseInteger(words[0], event.frame) || event.frame < 0)
+        return "frame number or 'start' expected, got '" + std::string(words[0]) + "'";
     if (words.size() < 2)
         return "event expected after the frame number";
     const NamedEvent* named = nullptr;

@@ -17,9 +17,21 @@ void SystemClock::sleepMs(int milliseconds)
     std::this_thread::sleep_for(std::chrono::milliseconds(std::max(0, milliseconds)));
 }
 
+void SystemClock::sleepUntil(double seconds)
+{
+    using namespace std::chrono;
+    std::this_thread::sleep_until(steady_clock::time_point(duration_cast<steady_clock::duration>(duration<double>(seconds))));
+}
+
 void VirtualClock::sleepMs(int milliseconds)
 {
     advance(std::max(0, milliseconds) / 1000.0);
+}
+
+void VirtualClock::sleepUntil(double seconds)
+{
+    if (seconds > now_)
+        advance(seconds - now_);
 }
 
 void VirtualClock::advance(double seconds)

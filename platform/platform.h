@@ -1,13 +1,16 @@
 // Stand-ins for the operating-system services the magazine uses: clock and sleep,
 // the 15-bit random generator, per-key state words and the two wave outputs.
-// Each service has a real (SDL2 / steady clock) and a headless implementation.
+// Each service has a real and a headless implementation; the SDL ones are declared in
+// platform/platform_sdl.h and live in their own library.
 #pragma once
 
 #include <cstdint>
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace quarnex {
@@ -20,6 +23,8 @@ public:
     // Seconds since an arbitrary origin; only differences of two readings mean anything.
     virtual double timerSeconds() = 0;
     virtual void sleepMs(int milliseconds) = 0;
+    // Suspends the calling thread until timerSeconds() reaches seconds (at once if it has).
+    virtual void sleepUntil(double seconds) = 0;
 };
 
 // The steady clock of the machine and a real sleep.
@@ -27,6 +32,7 @@ class SystemClock final : public Clock {
 public:
     double timerSeconds() override;
     void sleepMs(int milliseconds) override;
+    void sleepUntil(double seconds) override;
 };
 
 // A clock that moves only when told to: by sleeps and by explicit advances (the headless
@@ -38,6 +44,7 @@ public:
 
     double timerSeconds() override { return now_; }
     void sleepMs(int milliseconds) override;
+    void sleepUntil(double seconds) override;
     void advance(double seconds);
     // Returns a handle for removeListener.
     int addListener(Listener listener);
@@ -85,6 +92,9 @@ enum VirtualKey : int {
 class KeyStates {
 public:
     void keyDown(int key);
+    // A key found down without its press being seen (held when the window got the focus):
+    // held, but not newly pressed.
+    void keyHeld(int key);
     void keyUp(int key);
     uint16_t keyState(int key);
 
@@ -92,8 +102,40 @@ private:
     uint16_t words_[256] = {};
 };
 
+// Feeds KeyStates from a keyboard of physical keys (scan codes 0..kPhysicalKeys-1): remembers
+// which virtual key each physical key went down as, so that its release lifts that same key
+// even when NumLock changed in between, and so that a lost focus can release every held key.
+class KeyboardTracker {
+public:
+    static constexpr int kPhysicalKeys = 512;
+
+    explicit KeyboardTracker(KeyStates& keys) : keys_(keys) {}
+    // A press seen as it happened; virtualKey 0 means none of the magazine's keys.
+    void press(int physicalKey, int virtualKey);
+    // A key found down when the focus arrived. The system may never report its release, so
+    // the backend asks after it with releaseFoundUnless while holdsFound is true.
+    void foundHeld(int physicalKey, int virtualKey);
+    void release(int physicalKey);
+    void releaseAll();
+    bool holdsFound() const { return foundCount_ > 0; }
+    // Releases every found key for which downNow(physicalKey) is false.
+    void releaseFoundUnless(const std::function<bool(int physicalKey)>& downNow);
+
+private:
+    KeyStates& keys_;
+    int downAs_[kPhysicalKeys] = {};
+    bool found_[kPhysicalKeys] = {};
+    int foundCount_ = 0;
+};
+
 inline bool newlyPressed(uint16_t stateWord) { return stateWord == 0x8001; }
 inline bool held(uint16_t stateWord) { return stateWord != 0; }
+
+// ---- threads -------------------------------------------------------------------
+
+// Asks for the highest scheduling priority for an audio thread. Best effort: real-time
+// scheduling needs privileges most users do not have, and then the thread runs as before.
+void requestTimeCriticalPriority(std::thread& thread);
 
 // ---- looping wave output (XM) ----------------------------------------------------
 
@@ -122,24 +164,6 @@ public:
     // every advance of its clock (so the player starts no thread); false when the player
     // must poll from a thread of its own. An empty step detaches.
     virtual bool driveOutputStep(OutputStep step) = 0;
-};
-
-// SDL2 audio device (SDL_InitSubSystem(SDL_INIT_AUDIO)) reading the ring in its callback.
-class SdlLoopingWaveOut final : public LoopingWaveOut {
-public:
-    SdlLoopingWaveOut();
-    ~SdlLoopingWaveOut() override;
-    bool open() override;
-    void play(const int16_t* ring, uint32_t bytes) override;
-    uint64_t position() override;
-    void reset() override;
-    void close() override;
-    bool driveOutputStep(OutputStep) override { return false; }
-
-    struct State;
-
-private:
-    State* state_;
 };
 
 // Headless device: the play position follows a VirtualClock (44100 frames per second of
@@ -211,24 +235,6 @@ public:
     virtual int close() = 0;
 };
 
-// The SDL audio device (SDL's audio subsystem is started by open and stopped by close);
-// notices come from a notifier thread of ours, never from inside SDL's audio callback.
-class SdlQueuedWaveOut final : public QueuedWaveOut {
-public:
-    SdlQueuedWaveOut();
-    ~SdlQueuedWaveOut() override;
-    int open(DoneNotice notice) override;
-    int pause() override;
-    int restart() override;
-    int write(WaveHeader& header) override;
-    int reset() override;
-    int close() override;
-
-private:
-    class Device;
-    std::unique_ptr<Device> device_;
-};
-
 // A device that plays as the virtual clock advances: notices of played buffers run on the
 // advancing thread inside VirtualClock::advance, those of reset and close on their caller.
 class HeadlessQueuedWaveOut final : public QueuedWaveOut {
@@ -247,15 +253,81 @@ private:
     std::unique_ptr<Device> device_;
 };
 
+// ---- wave outputs pulled by a system sound output ---------------------------------
+
+// A system sound output that pulls 16-bit PCM at 44100 Hz from a fill function on a thread of
+// its own. The two pulled wave outputs below are built on it, and keep the music going when
+// the sink's device goes away.
+class AudioSink {
+public:
+    // Writes count samples (the channels interleaved); runs on the sink's thread.
+    using Fill = std::function<void(int16_t* samples, size_t count)>;
+
+    virtual ~AudioSink() = default;
+    // Opens the system's default output for channels interleaved channels, paused. On failure
+    // returns false with the device and the reason in error.
+    virtual bool open(int channels, Fill fill, std::string& error) = 0;
+    virtual void pause(bool paused) = 0;
+    // True once the open output has failed for good (device unplugged, sound server gone).
+    virtual bool lost() = 0;
+    // Stops the output; returns after the last call of fill.
+    virtual void close() = 0;
+};
+
+// How often an output whose device was lost tries the system's default device again.
+constexpr double kSoundRetrySeconds = 0.25;
+
+// The queued wave output (SID stream) on a sink: the sink's thread copies the queued buffers
+// out, a notifier thread of ours delivers the done notices (so a notice may render and queue
+// again), and when the sink's device is lost the same thread opens the new default device and
+// plays on from where the sound stopped. Failures give one line on stderr naming the stream,
+// the device and the reason.
+class PulledQueuedWaveOut : public QueuedWaveOut {
+public:
+    PulledQueuedWaveOut(AudioSink& sink, std::string_view streamName);
+    ~PulledQueuedWaveOut() override;
+    int open(DoneNotice notice) override;
+    int pause() override;
+    int restart() override;
+    int write(WaveHeader& header) override;
+    int reset() override;
+    int close() override;
+
+private:
+    class Device;
+    std::unique_ptr<Device> device_;
+};
+
+// The looping wave output (XM ring) on a sink. The play position is the count of bytes the
+// sink has taken. When the sink's device is lost the position runs on with the clock, in
+// silence, so the player and the note bars keep going, and every kSoundRetrySeconds the output
+// tries the system's default device again, which then plays on at the position reached.
+class PulledLoopingWaveOut : public LoopingWaveOut {
+public:
+    PulledLoopingWaveOut(AudioSink& sink, Clock& clock, std::string_view streamName);
+    ~PulledLoopingWaveOut() override;
+    bool open() override;
+    void play(const int16_t* ring, uint32_t bytes) override;
+    uint64_t position() override;
+    void reset() override;
+    void close() override;
+    bool driveOutputStep(OutputStep) override { return false; }
+
+private:
+    class Device;
+    std::unique_ptr<Device> device_;
+};
+
 // ---- error box -----------------------------------------------------------------
 
 // Shows one error text to the user; the player's error path takes it as a parameter so
 // tests can capture what would be shown.
 using ErrorBox = std::function<void(std::string_view text)>;
 
-// A task-modal message box with the caption "Error".
-void showSdlErrorBox(std::string_view text);
 // One line on stderr.
 void showStderrErrorBox(std::string_view text);
+// Passes on only the first text it is given, so a failure that repeats (every tune change
+// on a machine without sound) shows one box per run. Safe to call from any thread.
+ErrorBox showAtMostOnce(ErrorBox box);
 
 }  // namespace quarnex

@@ -125,7 +125,7 @@ uint8_t SidEmulator::pull()
     return readByte(uint16_t(0x0100 + s));
 }
 
-bool SidEmulator::callRoutine(uint16_t address, uint8_t accumulator)
+bool SidEmulator::callRoutine(uint16_t address, uint8_t accumulator, long instructionLimit)
 {
     a = accumulator;
     x = 0;
@@ -136,7 +136,7 @@ bool SidEmulator::callRoutine(uint16_t address, uint8_t accumulator)
     push(0x00);
     push(0x00);
     for (long executed = 0; pc > 1; ++executed) {
-        if (executed == kInstructionLimit)
+        if (executed == instructionLimit)
             return false;
         cpuStep();
     }

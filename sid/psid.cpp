@@ -54,7 +54,7 @@ void SidEmulator::initTune(uint8_t song)
 
 void SidEmulator::renderFrame(int16_t* out, int count)
 {
-    callRoutine(tune.playAddress, 0);
+    callRoutine(tune.playAddress, 0, kPlayInstructionLimit);
     sidRender(out, count);
 }
 

@@ -82,9 +82,13 @@ class SidEmulator {
 public:
     static constexpr uint32_t kSampleRate = 44100;
     static constexpr int kFrameSamples = 882;
-    // A routine still running after this many instructions is cut off, so a tune that
-    // never returns cannot hang its caller (the audio thread).
-    static constexpr long kInstructionLimit = 2'000'000;
+    // A routine still running after its bound is cut off, so a tune that never returns
+    // cannot hang its caller (the audio thread). Init routines may decrunch or build tables
+    // and get a generous bound. A play call has one frame's work: a C64 frame holds fewer
+    // than 10,000 instructions, so ten times that still costs the audio thread under a
+    // millisecond per frame when a tune loops forever.
+    static constexpr long kInitInstructionLimit = 2'000'000;
+    static constexpr long kPlayInstructionLimit = 100'000;
 
     // PSID loading and tune control.
     void resetEmulator(uint32_t sampleRate);
@@ -93,8 +97,9 @@ public:
     // One play call, then `count` samples.
     void renderFrame(int16_t* out, int count);
 
-    // 6502. callRoutine returns false when the routine was cut off at kInstructionLimit.
-    bool callRoutine(uint16_t address, uint8_t accumulator);
+    // 6502. callRoutine returns false when the routine was cut off at its instruction limit.
+    bool callRoutine(uint16_t address, uint8_t accumulator,
+                     long instructionLimit = kInitInstructionLimit);
     void cpuStep();
     uint8_t readByte(uint16_t address) const { return memory[address]; }
     void writeByte(uint16_t address, uint8_t value);
@@ -103,7 +108,7 @@ public:
     void sidReset(uint32_t sampleRate);
     void sidWrite(int r, uint8_t value);
     void sidRender(int16_t* out, int count);
-    int32_t digiMix(int32_t s);
+    int32_t digiMix(int32_t sample);
 
     // Processor registers.
     uint8_t a = 0, x = 0, y = 0, s = 0xFF, p = 0;

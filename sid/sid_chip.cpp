@@ -1,7 +1,10 @@
 // SID synthesis: three voices with ADSR, a state-variable filter, volume and the 4-bit
 // sample channel, in 32-bit integer arithmetic with arithmetic right shifts. Sums that may
-// leave 32 bits wrap as the 32-bit arithmetic they model.
+// leave 32 bits wrap as the 32-bit arithmetic they model; the output saturates at 16 bits,
+// so a loud resonant mix clips instead of cracking across full scale.
 #include "sid/sid.h"
+
+#include <algorithm>
 
 namespace quarnex {
 namespace {
@@ -96,23 +99,23 @@ void SidEmulator::digiWrite(uint16_t address, uint8_t value)
     }
 }
 
-int32_t SidEmulator::digiMix(int32_t s)
+int32_t SidEmulator::digiMix(int32_t sample)
 {
     DigiChannel::Settings& run = digi.running;
     if (!digi.active || run.period == 0)
-        return s;
+        return sample;
     if (digi.position >= run.endAddress) {
         // Past the end: replay from the repeat address while repeats remain.
         if (run.repeatCount == 0) {
             digi.active = false;
-            return s;
+            return sample;
         }
         --run.repeatCount;
         digi.position = run.repeatAddress;
     }
     if (digi.position >= run.endAddress || digi.position < run.startAddress)
-        return s;
-    const int32_t result = wrap32(int64_t(s) + digiValue);
+        return sample;
+    const int32_t result = wrap32(int64_t(sample) + digiValue);
     digi.accumulator += int32_t(kC64Clock / run.period);
     if (digi.accumulator > int32_t(sampleRate)) {
         digi.accumulator %= int32_t(sampleRate);
@@ -249,7 +252,7 @@ void SidEmulator::sidRender(int16_t* out, int count)
             mixed += f.hp >> 16;
         int32_t sample = wrap32(int64_t(direct + mixed) * f.volume);
         sample = digiMix(sample);
-        out[j] = int16_t(uint16_t(uint32_t(sample)));
+        out[j] = int16_t(std::clamp(sample, int32_t(-32768), int32_t(32767)));
     }
 }
 

@@ -4,8 +4,6 @@
 #include "xm/mixer.h"
 #include "xm/replay.h"
 
-#include <pthread.h>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -31,14 +29,6 @@ uint64_t packRecord(int order, int row, int32_t elapsed)
 XmPositionRecord unpackRecord(uint64_t word)
 {
     return XmPositionRecord{uint8_t(word), uint8_t(word >> 8), uint32_t(word >> 16)};
-}
-
-void requestHighPriority(std::thread& thread)
-{
-    // Best effort: real-time scheduling needs privileges most users do not have.
-    sched_param param{};
-    param.sched_priority = sched_get_priority_max(SCHED_RR);
-    pthread_setschedparam(thread.native_handle(), SCHED_RR, &param);
 }
 
 }  // namespace
@@ -176,7 +166,7 @@ int XmPlayer::xmPlay()
     s.stopRequested.store(false, std::memory_order_release);
     if (!s.device.driveOutputStep([&s] { s.outputStep(); })) {
         s.thread = std::thread([&s] { s.outputThread(); });
-        requestHighPriority(s.thread);
+        requestTimeCriticalPriority(s.thread);
     }
     return 1;
 }

@@ -121,7 +121,8 @@ TEST(Markup, ErrorsNameFileLineAndColumn)
         {"ab\tc", "a.txt:1:3: control character U+0009 cannot be shown; use spaces"},
         {"ab\xC3(", "a.txt:1:3: invalid UTF-8"},
         {"a\\n", "a.txt:1:2: unknown escape; write '\\\\' for a backslash"},
-        {"%title x", "a.txt:1:2: unknown directive; '%style' sets the default style, '% ' starts a comment and '%%' a line beginning with '%'"},
+        {"%title x", "a.txt:1:2: unknown directive; '%style' sets the default style, '%wrap' and '%end' enclose paragraphs "
+                     "to be wrapped, '% ' starts a comment and '%%' a line beginning with '%'"},
         {"%style bright", "a.txt:1:8: unknown style 'bright'"},
         {"[[red]]<END> of it", "a.txt:1:8: a line may not begin with \"<END>\": the compiler adds the END line itself"},
         {"\xE2\x94\x80\xE2\x94\x80{red:\xE2\x82\xAC}", "a.txt:1:8: character U+20AC '\xE2\x82\xAC' has no code page 437 equivalent"},
@@ -171,6 +172,141 @@ TEST(Markup, ArticleFitsInFiveThousandRows)
     parseArticle(fits + "x\ny\n", "a.txt", tooLong);
     EXPECT_EQ(messages(tooLong),
               std::vector<std::string>{"a.txt:5000:1: article has more than 4999 lines; with its END line it must fit in 5000 rows"});
+}
+
+std::vector<std::string> texts(const Article& article)
+{
+    std::vector<std::string> out;
+    for (size_t i = 0; i + 1 < article.rows.size(); ++i)
+        out.push_back(article.rows[i].text);
+    return out;
+}
+
+// Words of five letters with a space between: thirteen of them fill 77 columns.
+std::string words(int count, const char* word = "abcde")
+{
+    std::string out;
+    for (int i = 0; i < count; ++i)
+        out += std::string(i ? " " : "") + word;
+    return out;
+}
+
+TEST(MarkupWrap, JoinsParagraphsAndWrapsThemAtWordBoundaries)
+{
+    const std::string row13 = words(13);  // 77 characters; one more word would need 83
+    const struct {
+        std::string source;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"%wrap\none\ntwo  three\n%end", {"one two  three"}},
+        {"%wrap\n" + words(13) + " " + words(2, "wxyz") + "\n%end", {row13, "wxyz wxyz"}},
+        {"%wrap\n" + words(13) + " xy\n%end", {row13 + " xy"}},
+        {"%wrap\n" + words(7) + "\n" + words(8) + "\n\n" + "next\n%end", {row13, "abcde abcde", "", "next"}},
+        {"%wrap\n  " + words(14) + "\n%end", {"  " + words(13), "  abcde"}},
+        {"%wrap\n  1.  " + words(13) + "\n%end", {"  1.  " + words(12), "      abcde"}},
+        {"%wrap\n  {bold yellow:2)  }" + words(13) + "\n%end", {"  2)  " + words(12), "      abcde"}},
+        {"%wrap\na) " + words(14) + "\n%end", {"a) " + words(13), "   abcde"}},
+        {"%wrap\n    - " + words(13) + "\n%end", {"    - " + words(12), "      abcde"}},
+        {"%wrap\n* one\n* two\ncontinued\n%end", {"* one", "* two continued"}},
+        {"%wrap\n\xC2\xB7 " + words(14) + "\n%end", {"\xFA " + words(13), "  abcde"}},
+        {"%wrap\n1. one\n2) two\n%end", {"1. one", "2) two"}},
+        {"%wrap\n  {bold yellow:4.12    }" + words(13) + "\n%end", {"  4.12    " + words(11), "          " + words(2)}},
+        {"%wrap\n1.1 one\n1.2. two\n2026 three\n3.5kg four\n%end", {"1.1 one", "1.2. two 2026 three 3.5kg four"}},
+        {"%wrap\n  {bold orange:3. HEAD}\n[[rule4]]\ntext\n%end\nkept  as  is", {"  3. HEAD", "", "text", "kept  as  is"}},
+        {"%wrap\n" + std::string(100, 'x') + "\n%end", {std::string(80, 'x'), std::string(20, 'x')}},
+        {"%wrap\n%%100 % of\n%end", {"%100 % of"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        Diagnostics diagnostics;
+        const Article article = parseArticle(c.source, "a.txt", diagnostics);
+        EXPECT_TRUE(diagnostics.all().empty()) << formatDiagnostic(diagnostics.all().front());
+        EXPECT_EQ(texts(article), c.rows);
+        for (const ArticleRow& row : article.rows) {
+            EXPECT_LE(row.text.size(), 80u);
+            EXPECT_EQ(row.colour.size(), 80u);
+            EXPECT_EQ(row.font.size(), 80u);
+        }
+    }
+}
+
+TEST(MarkupWrap, StyleRunsGoOnAcrossTheBreak)
+{
+    // A red run from word 12 to word 15 is cut by the break after word 13, and a light run is
+    // opened on one source line and closed on the next.
+    Diagnostics diagnostics;
+    const Article article = parseArticle("%style rule2 green\n%wrap\n" + words(11) + " {red:" + words(4) +
+                                             "} {light:abcde\nabcde} end\n%end",
+                                         "a.txt", diagnostics);
+    EXPECT_TRUE(diagnostics.all().empty());
+    ASSERT_EQ(texts(article), (std::vector<std::string>{words(13), words(4) + " end"}));
+    const ArticleRow& first = article.rows[0];
+    const ArticleRow& second = article.rows[1];
+    EXPECT_EQ(first.colour.substr(60, 17), std::string(6, '7') + std::string(11, '4'));
+    EXPECT_EQ(first.colour.substr(77), std::string(3, '7'));
+    EXPECT_EQ(second.colour.substr(0, 12), std::string(11, '4') + "7");
+    EXPECT_EQ(second.font.substr(12, 11), std::string(11, '2'));
+    EXPECT_EQ(second.font.substr(23), std::string(57, '1'));
+    EXPECT_EQ(first.marker, '2');
+    EXPECT_EQ(second.marker, '2');
+}
+
+TEST(MarkupWrap, ErrorsPointAtTheSourceLine)
+{
+    const struct {
+        const char* source;
+        const char* message;
+    } cases[] = {
+        {"%end", "a.txt:1:1: '%end' without '%wrap'"},
+        {"a\n%wrap\nb", "a.txt:2:1: '%wrap' is not closed; end the paragraphs with '%end'"},
+        {"%wrap\n%wrap\n%end", "a.txt:2:1: '%wrap' inside a '%wrap' paragraph block; end the first with '%end'"},
+        {"%wrap\none\n  two {purple:x}\n%end", "a.txt:3:8: unknown style 'purple'"},
+        {"%wrap\none {red:two\nthree\n%end", "a.txt:2:5: '{' is not closed in this paragraph"},
+        {"%wrap\n<END> here\n%end", "a.txt:2:1: a line may not begin with \"<END>\": the compiler adds the END line itself"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        Diagnostics diagnostics;
+        parseArticle(c.source, "a.txt", diagnostics);
+        EXPECT_EQ(messages(diagnostics), std::vector<std::string>{c.message});
+    }
+}
+
+TEST(SplitWords, WarnAboutWordsBrokenAcrossRows)
+{
+    const std::vector<std::string> vocabulary = {"and", "handwriting", "images", "the"};
+    const struct {
+        std::string source;
+        bool warns;
+    } cases[] = {
+        {std::string(79, ' ') + "x\nyz", true},                     // a letter in column 80, a lower-case letter next
+        {std::string(79, ' ') + "x\n yz", false},
+        {std::string(79, ' ') + "x\nYz", false},
+        {"good the h\n      andwriting.", true},                    // the pieces make a word of the issue
+        {"three disc i\n  mages", true},
+        {"good the\nhandwriting", false},                           // an ordinary wrap
+        {"the hand\nand", false},                                   // "handand" is no word
+        {"the handwriting.\nand", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        Diagnostics parse;
+        const Article article = parseArticle(c.source, "a.txt", parse);
+        Diagnostics diagnostics;
+        checkSplitWords(article, vocabulary, diagnostics);
+        EXPECT_EQ(!diagnostics.all().empty(), c.warns);
+        for (const Diagnostic& d : diagnostics.all()) {
+            EXPECT_TRUE(d.warning);
+            EXPECT_EQ(d.line, 2);
+        }
+    }
+}
+
+TEST(SplitWords, VocabularyLeavesOutWordsAtRowBreaks)
+{
+    Diagnostics diagnostics;
+    const Article article = parseArticle("Some handwriting here\nthe h\nandwriting", "a.txt", diagnostics);
+    EXPECT_EQ(vocabulary({&article}), (std::vector<std::string>{"handwriting", "some"}));
 }
 
 TEST(Cp437, EveryCodeFromSpaceUpRoundTripsThroughUnicode)

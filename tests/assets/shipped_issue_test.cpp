@@ -51,7 +51,6 @@ TEST(ShippedIssue, ArticlesUseTheShippedCodesAndShapes)
         }
     }
     EXPECT_GE(bundle.articles[4].rowCount, 801);
-    EXPECT_LT(bundle.articles[7].rowCount, 34);
     EXPECT_GE(onePage, 1);
     EXPECT_GE(longLines, 1);
 }

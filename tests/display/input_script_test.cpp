@@ -21,11 +21,11 @@ TEST(InputScriptTest, ParsesEveryEvent)
         "41 mouse-move -3 +7\n"
         "42 left-down\n43 left-up\n44 right-down\n45 right-up\n"
         "50 wheel -1\n51 wheel 3\n"
-        "60 deactivate\n61 activate\n70 close";
+        "60 deactivate\n61 activate\n70 close\n71 alt-enter\nstart key-down escape";
     std::vector<InputEvent> events;
     std::string error;
     ASSERT_TRUE(parseInputScript(text, events, error)) << error;
-    ASSERT_EQ(events.size(), 15u);
+    ASSERT_EQ(events.size(), 17u);
     EXPECT_EQ(events[0].frame, 12);
     EXPECT_EQ(events[0].type, InputEventType::kKeyDown);
     EXPECT_EQ(events[0].key, kKeyEscape);
@@ -50,6 +50,9 @@ TEST(InputScriptTest, ParsesEveryEvent)
     EXPECT_EQ(events[13].type, InputEventType::kActivate);
     EXPECT_EQ(events[14].type, InputEventType::kClose);
     EXPECT_EQ(events[14].frame, 70);
+    EXPECT_EQ(events[15].type, InputEventType::kAltEnter);
+    EXPECT_EQ(events[16].frame, kAtStart);
+    EXPECT_EQ(events[16].type, InputEventType::kKeyDown);
 }
 
 TEST(InputScriptTest, MalformedLinesAreRejectedWithTheirNumber)
@@ -58,9 +61,9 @@ TEST(InputScriptTest, MalformedLinesAreRejectedWithTheirNumber)
         const char* text;
         const char* error;
     } cases[] = {
-        {"x key-down escape", "line 1: frame number expected, got 'x'"},
-        {"-1 close", "line 1: frame number expected, got '-1'"},
-        {"99999999999 close", "line 1: frame number expected, got '99999999999'"},
+        {"x key-down escape", "line 1: frame number or 'start' expected, got 'x'"},
+        {"-1 close", "line 1: frame number or 'start' expected, got '-1'"},
+        {"99999999999 close", "line 1: frame number or 'start' expected, got '99999999999'"},
         {"\n# ok\n3", "line 3: event expected after the frame number"},
         {"1 close\n2 jump", "line 2: unknown event 'jump'"},
         {"1 key-down", "line 1: key-down takes 1 argument, got 0"},

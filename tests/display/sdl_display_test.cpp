@@ -1,6 +1,7 @@
 // The SDL backend without a screen: SDL's dummy video driver, and no driver at all.
-#include "display/display.h"
+#include "display/display_sdl.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,7 +44,8 @@ TEST(SdlDisplayTest, OpensPresentsAndClosesOnTheDummyDriver)
     Environment environment;
     environment.set("SDL_VIDEODRIVER", "dummy");
     KeyStates keys;
-    const std::unique_ptr<DisplayWindow> display = createSdlDisplay(keys);
+    SystemClock clock;
+    const std::unique_ptr<DisplayWindow> display = createSdlDisplay(keys, clock);
     display->setCloseOnEscape(0);
     for (const int windowed : {1, 0}) {
         SCOPED_TRACE(windowed);
@@ -67,7 +69,8 @@ TEST(SdlDisplayTest, QuestionThatCannotBeShownOpensAWindow)
     environment.set("DISPLAY", nullptr);
     environment.set("WAYLAND_DISPLAY", nullptr);
     KeyStates keys;
-    const std::unique_ptr<DisplayWindow> display = createSdlDisplay(keys);
+    SystemClock clock;
+    const std::unique_ptr<DisplayWindow> display = createSdlDisplay(keys, clock);
     display->setDisplayOptions(1, "", 0, 0);
     testing::internal::CaptureStderr();
     ASSERT_EQ(display->openDisplay("QUARNEX TEST", 800, 600), 1);
@@ -96,7 +99,8 @@ TEST(SdlDisplayTest, MissingDisplayFailsWithOneLine)
         environment.set("DISPLAY", c.display);
         environment.set("WAYLAND_DISPLAY", nullptr);
         KeyStates keys;
-        const std::unique_ptr<DisplayWindow> display = createSdlDisplay(keys);
+        SystemClock clock;
+        const std::unique_ptr<DisplayWindow> display = createSdlDisplay(keys, clock);
         testing::internal::CaptureStderr();
         EXPECT_EQ(display->openDisplay("QUARNEX TEST", 800, 600), 0);
         const std::string message = testing::internal::GetCapturedStderr();
@@ -104,6 +108,36 @@ TEST(SdlDisplayTest, MissingDisplayFailsWithOneLine)
         EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
         const std::vector<uint32_t> frame(800 * 600);
         EXPECT_EQ(display->presentFrame(frame.data()), 0);
+    }
+}
+
+TEST(SdlKeysTest, MagazineKeysAndTheKeypadTwinsWithNumLockOff)
+{
+    const struct {
+        SDL_Keycode keycode;
+        SDL_Scancode scancode;
+        bool numLock;
+        int expected;
+    } cases[] = {
+        {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, false, kKeyEscape},
+        {SDLK_F1, SDL_SCANCODE_F1, true, kKeyF1},
+        {SDLK_F12, SDL_SCANCODE_F12, false, kKeyF1 + 11},
+        {SDLK_DOWN, SDL_SCANCODE_DOWN, true, kKeyDown},
+        {SDLK_KP_8, SDL_SCANCODE_KP_8, false, kKeyUp},
+        {SDLK_KP_2, SDL_SCANCODE_KP_2, false, kKeyDown},
+        {SDLK_KP_9, SDL_SCANCODE_KP_9, false, kKeyPageUp},
+        {SDLK_KP_3, SDL_SCANCODE_KP_3, false, kKeyPageDown},
+        {SDLK_KP_7, SDL_SCANCODE_KP_7, false, kKeyHome},
+        {SDLK_KP_1, SDL_SCANCODE_KP_1, false, kKeyEnd},
+        {SDLK_KP_8, SDL_SCANCODE_KP_8, true, 0},  // digits with NumLock on
+        {SDLK_KP_1, SDL_SCANCODE_KP_1, true, 0},
+        {SDLK_KP_4, SDL_SCANCODE_KP_4, false, 0},  // no left or right in the magazine
+        {SDLK_RETURN, SDL_SCANCODE_RETURN, false, 0},
+        {SDLK_a, SDL_SCANCODE_A, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(SDL_GetScancodeName(c.scancode));
+        EXPECT_EQ(sdlVirtualKey(c.keycode, c.scancode, c.numLock), c.expected);
     }
 }
 

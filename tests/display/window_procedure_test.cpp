@@ -20,6 +20,10 @@ public:
     }
     using DisplayWindow::mouseMoveInFrame;
     int closes = 0;
+    bool canSwitch = true;
+
+private:
+    bool switchFullScreen(bool) override { return canSwitch; }
 };
 
 struct MouseState {
@@ -82,6 +86,37 @@ TEST(WindowProcedureTest, CloseRequestsAreSwallowedWithCloseOnEscapeClear)
     display.windowProcedure(WindowMessage::keyDown(kKeyEscape));
     display.windowProcedure(WindowMessage::close());
     EXPECT_EQ(display.closes, 0);
+}
+
+// In full screen the close command stays swallowed; in a window it is kept for the driver,
+// which ends the magazine. Escape is never a close request with the flag clear.
+TEST(WindowProcedureTest, CloseCommandInAWindowIsKeptForTheDriver)
+{
+    RecordingDisplay display;
+    display.setCloseOnEscape(0);
+    display.windowProcedure(WindowMessage::toggleFullScreen());
+    ASSERT_TRUE(display.fullScreenNow());
+    display.windowProcedure(WindowMessage::close());
+    display.windowProcedure(WindowMessage::keyDown(kKeyEscape));
+    EXPECT_FALSE(display.closeRequested());
+    display.windowProcedure(WindowMessage::toggleFullScreen());
+    ASSERT_FALSE(display.fullScreenNow());
+    display.windowProcedure(WindowMessage::keyDown(kKeyEscape));
+    EXPECT_FALSE(display.closeRequested());
+    display.windowProcedure(WindowMessage::close());
+    EXPECT_TRUE(display.closeRequested());
+    EXPECT_EQ(display.closes, 0);
+}
+
+TEST(WindowProcedureTest, AltEnterNeedsABackendThatCanSwitch)
+{
+    RecordingDisplay display;
+    display.canSwitch = false;
+    display.windowProcedure(WindowMessage::toggleFullScreen());
+    EXPECT_FALSE(display.fullScreenNow());
+    display.canSwitch = true;
+    display.windowProcedure(WindowMessage::toggleFullScreen());
+    EXPECT_TRUE(display.fullScreenNow());
 }
 
 TEST(WindowProcedureDeathTest, CloseRequestClosesAndEndsWithStatusZero)

@@ -57,12 +57,12 @@ TEST(MagazineRunTest, CloseRequestsDoNothing)
 
 TEST(MagazineRunTest, ScreenStaysBlackWhileEscapeIsHeldFromBeforeStart)
 {
-    MagazineRig rig("30 key-up escape\n"
+    MagazineRig rig("start key-down escape\n"  // pressed before the program started
+                    "30 key-up escape\n"
                     "200 key-down escape\n201 key-up escape\n"
                     "600 key-down escape\n601 key-up escape\n");
     for (int frame : {0, 15, 29})
         rig.display.requestFrame(frame);
-    rig.keys.keyDown(kKeyEscape);  // pressed before the program started
     EXPECT_EQ(rig.run(), 0);
     for (int frame : {0, 15, 29})
         EXPECT_TRUE(isBlack(rig.display.frame(frame))) << frame;

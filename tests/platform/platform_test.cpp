@@ -83,6 +83,81 @@ TEST(KeyStatesTest, KeysAreIndependent)
     EXPECT_EQ(keys.keyState(kKeyF1), 0x8001);
 }
 
+// Scan codes of a keyboard for the tracker tests.
+constexpr int kArrowDown = 81;
+constexpr int kKeypad2 = 90;
+constexpr int kEscapeKey = 41;
+
+TEST(KeyboardTrackerTest, AKeyFoundHeldIsHeldButNotNewlyPressed)
+{
+    KeyStates keys;
+    KeyboardTracker keyboard(keys);
+    keyboard.foundHeld(kEscapeKey, kKeyEscape);
+    EXPECT_EQ(keys.keyState(kKeyEscape), 0x8000);
+    EXPECT_TRUE(keyboard.holdsFound());
+    // Still down at the next look, then up: released without any key-up message.
+    keyboard.releaseFoundUnless([](int) { return true; });
+    EXPECT_EQ(keys.keyState(kKeyEscape), 0x8000);
+    keyboard.releaseFoundUnless([](int) { return false; });
+    EXPECT_EQ(keys.keyState(kKeyEscape), 0);
+    EXPECT_FALSE(keyboard.holdsFound());
+    // A real press afterwards is newly pressed again.
+    keyboard.press(kEscapeKey, kKeyEscape);
+    EXPECT_EQ(keys.keyState(kKeyEscape), 0x8001);
+}
+
+TEST(KeyboardTrackerTest, ReleaseLiftsTheKeyThePressMade)
+{
+    struct Case {
+        const char* name;
+        void (*steps)(KeyboardTracker& keyboard);
+        uint16_t downWord;
+    };
+    const Case cases[] = {
+        // Keypad 2 pressed with NumLock off went down as Down; NumLock on before its release
+        // must not leave Down held.
+        {"released after NumLock changed",
+         [](KeyboardTracker& k) {
+             k.press(kKeypad2, kKeyDown);
+             k.release(kKeypad2);
+         },
+         0x0001},
+        {"arrow and keypad twin: one released, the other still holds",
+         [](KeyboardTracker& k) {
+             k.press(kArrowDown, kKeyDown);
+             k.press(kKeypad2, kKeyDown);
+             k.release(kArrowDown);
+         },
+         0x8001},
+        {"focus lost: every held key released",
+         [](KeyboardTracker& k) {
+             k.press(kArrowDown, kKeyDown);
+             k.foundHeld(kKeypad2, kKeyDown);
+             k.releaseAll();
+         },
+         0x0001},
+        {"a key that is none of the magazine's", [](KeyboardTracker& k) { k.press(kArrowDown, 0); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyStates keys;
+        KeyboardTracker keyboard(keys);
+        c.steps(keyboard);
+        EXPECT_EQ(keys.keyState(kKeyDown), c.downWord);
+    }
+}
+
+TEST(ErrorBoxTest, ShowAtMostOncePassesOnlyTheFirstText)
+{
+    std::vector<std::string> shown;
+    const ErrorBox box = showAtMostOnce([&shown](std::string_view text) { shown.emplace_back(text); });
+    const ErrorBox copy = box;
+    box("first");
+    copy("second");
+    box("third");
+    EXPECT_EQ(shown, std::vector<std::string>{"first"});
+}
+
 TEST(VirtualClockTest, MovesOnlyBySleepsAndAdvancesAndNotifiesListeners)
 {
     VirtualClock clock;

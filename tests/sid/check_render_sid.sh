@@ -5,7 +5,7 @@ set -euo pipefail
 tool=$1
 work=$2
 mkdir -p "$work"
-"$tool" render-sid assets/tunes/tune04.sid --song 20 --seconds 1.5 -o "$work/tune.wav"
+"$tool" render-sid assets/tunes/tune11.sid --song 5 --seconds 1.5 -o "$work/tune.wav"
 [ "$(stat -c %s "$work/tune.wav")" -eq $((44 + 2 * 66150)) ]
 [ "$(head -c 4 "$work/tune.wav")" = RIFF ]
 [ "$(od -An -tu2 -j22 -N2 "$work/tune.wav" | tr -d ' ')" -eq 1 ]          # mono

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Assembles the tunes afresh into WORKDIR and compares them with assets/tunes.
+# Compiles the scores afresh into WORKDIR and compares the result with assets/tunes.
+#   check_tunes.sh SIDSONG WORKDIR
 set -euo pipefail
-work=$1
+sidsong=$1
+work=$2
 rm -rf "$work"
-tools/tunes/build-tunes.sh "$work/out" "$work/objects"
+tools/sidsong/build-tunes.sh "$sidsong" assets/tunes/scores "$work"
 for file in assets/tunes/tune*.sid; do
-  cmp "$file" "$work/out/$(basename "$file")"
+  cmp "$file" "$work/$(basename "$file")"
 done
-[ "$(ls "$work/out" | wc -l)" -eq "$(ls assets/tunes/tune*.sid | wc -l)" ]
+[ "$(ls "$work" | wc -l)" -eq "$(ls assets/tunes/tune*.sid | wc -l)" ]

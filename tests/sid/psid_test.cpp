@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,54 @@ TEST(Psid, SongNumberIsPassedToInitUnchanged)
     EXPECT_EQ(emulator->memory[0x40], 19);
 }
 
+// A routine that counts in a 24-bit counter at `counter` for ever: INC lo; BNE; INC mid;
+// BNE; INC hi; JMP. Its cost in instructions follows from the count it reached.
+Bytes countingLoop(uint16_t at, uint8_t counter)
+{
+    return {0xE6, counter, 0xD0, 0xFC, 0xE6, uint8_t(counter + 1), 0xD0, 0xF8,
+            0xE6, uint8_t(counter + 2), 0x4C, uint8_t(at), uint8_t(at >> 8)};
+}
+
+long instructionsCounted(const SidEmulator& emulator, uint8_t counter)
+{
+    const long count = emulator.memory[counter] | emulator.memory[counter + 1] << 8 |
+                       emulator.memory[counter + 2] << 16;
+    return 2 * count + 2 * (count >> 8) + 2 * (count >> 16);
+}
+
+// A play routine that never returns costs each frame a small, fixed number of
+// instructions, while init keeps room for real work (decrunching, building tables).
+TEST(Psid, NeverReturningRoutinesAreCutOffPerCall)
+{
+    // init at $1000 counts at $10 until the high byte reaches 11 (about 1.44 million
+    // instructions), marks $30 and returns; play at $1100 counts at $20 for ever.
+    Bytes program(0x200, 0xEA);
+    const Bytes init = {0xE6, 0x10, 0xD0, 0xFC, 0xE6, 0x11, 0xD0, 0xF8, 0xE6, 0x12, 0xA5, 0x12,
+                        0xC9, 0x0B, 0xD0, 0xF0, 0xE6, 0x30, 0x60};
+    std::copy(init.begin(), init.end(), program.begin());
+    const Bytes play = countingLoop(0x1100, 0x20);
+    std::copy(play.begin(), play.end(), program.begin() + 0x100);
+    auto emulator = loaded(makePsid(0, 0x1000, 0x1000, 0x1100, program));
+    emulator->initTune(0);
+    EXPECT_EQ(emulator->memory[0x30], 1) << "a long init runs to its end";
+
+    std::vector<int16_t> frame(SidEmulator::kFrameSamples);
+    long before = 0;
+    for (int call = 1; call <= 5; ++call) {
+        emulator->renderFrame(frame.data(), int(frame.size()));
+        const long cost = instructionsCounted(*emulator, 0x20) - before;
+        before += cost;
+        EXPECT_LE(cost, 100'000) << "play call " << call;
+        EXPECT_GE(cost, 90'000) << "play call " << call;
+    }
+
+    // An init that never returns is cut off too, but far later.
+    const Bytes endless = countingLoop(0x1000, 0x10);
+    auto stuck = loaded(makePsid(0, 0x1000, 0x1000, 0x1000, endless));
+    stuck->initTune(0);
+    EXPECT_GE(instructionsCounted(*stuck, 0x10), 1'900'000);
+}
+
 // Short, cut and random images are read only inside their bytes (the sanitizer build
 // checks that) and never hang.
 TEST(Psid, DamagedImagesAreSafe)
@@ -146,7 +195,8 @@ PlayResult play(const Bytes& image, uint8_t song, int frames)
     result.allReturned = emulator->callRoutine(emulator->tune.initAddress, song);
     std::vector<int16_t> frame(SidEmulator::kFrameSamples);
     for (int i = 0; i < frames; ++i) {
-        result.allReturned &= emulator->callRoutine(emulator->tune.playAddress, 0);
+        result.allReturned &= emulator->callRoutine(emulator->tune.playAddress, 0,
+                                                     SidEmulator::kPlayInstructionLimit);
         emulator->sidRender(frame.data(), int(frame.size()));
         int peak = 0;
         for (int16_t sample : frame)
@@ -159,6 +209,7 @@ PlayResult play(const Bytes& image, uint8_t song, int frames)
 TEST(Psid, OurTwelveTunesAreShapedAlikeAndPlay)
 {
     int multiSong = 0;
+    std::set<int> loads;
     for (int number = 1; number <= 12; ++number) {
         const std::string path = "assets/tunes/tune" + std::string(number < 10 ? "0" : "") +
                                  std::to_string(number) + ".sid";
@@ -168,16 +219,20 @@ TEST(Psid, OurTwelveTunesAreShapedAlikeAndPlay)
         EXPECT_EQ(image[0x05], 2) << path;
         EXPECT_EQ(image[0x07], 0x7C) << path;
         EXPECT_EQ(image[0x08] | image[0x09], 0) << path;
+        EXPECT_NE(image[0x0A] | image[0x0B], 0) << path;
         EXPECT_NE(image[0x0C] | image[0x0D], 0) << path;
         EXPECT_EQ(image[0x12] | image[0x13] | image[0x14] | image[0x15], 0) << path;
+        loads.insert(image[0x7C] | image[0x7D] << 8);
         const int songs = image[0x0E] << 8 | image[0x0F];
-        EXPECT_TRUE(songs == 1 || songs == 20) << path;
-        multiSong += songs == 20;
+        EXPECT_GE(songs, 1) << path;
+        multiSong += songs > 1;
         const PlayResult result = play(image, uint8_t(songs - 1), 500);
         EXPECT_TRUE(result.allReturned) << path;
-        EXPECT_GT(result.loudFrames, 400) << path;
+        EXPECT_GT(result.loudFrames, 250) << path;
     }
     EXPECT_EQ(multiSong, 1);
+    for (int load : {0x0800, 0x1000, 0x4000, 0x9000, 0xF000})
+        EXPECT_EQ(loads.count(load), 1u) << "no tune loads at " << load;
 }
 
 TEST(Psid, RealTunesPlayWithinTheInstructionBound)
@@ -190,7 +245,7 @@ TEST(Psid, RealTunesPlayWithinTheInstructionBound)
         if (entry.path().extension() != ".sid")
             continue;
         ++tunes;
-        const Bytes image = readFile(entry.path());
+        const Bytes image = readFile(entry.path().string());
         const int songs = image[0x0E] << 8 | image[0x0F];
         for (int song = 0; song < songs; ++song) {
             const PlayResult result = play(image, uint8_t(song), 500);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -50,6 +52,36 @@ TEST(SidChip, WorkedExamplesSampleForSample)
             emulator->sidWrite(write.r, write.value);
         EXPECT_EQ(render(*emulator, 8), example.expected) << example.name;
     }
+}
+
+// Three square waves in unison through the most resonant low-pass at full volume go past
+// the 16-bit range: the output clips at the rails and never jumps across full scale.
+TEST(SidChip, LoudResonantMixSaturates)
+{
+    auto emulator = freshEmulator();
+    for (int v = 0; v < 3; ++v) {
+        emulator->sidWrite(7 * v + 1, 0x08);
+        emulator->sidWrite(7 * v + 3, 0x08);
+        emulator->sidWrite(7 * v + 5, 0x00);
+        emulator->sidWrite(7 * v + 6, 0xF0);
+        emulator->sidWrite(7 * v + 4, 0x41);
+    }
+    emulator->sidWrite(22, 0x10);
+    emulator->sidWrite(23, 0xF7);
+    emulator->sidWrite(24, 0x1F);
+    const std::vector<int16_t> out = render(*emulator, 44100);
+    int atTop = 0;
+    int atBottom = 0;
+    int largestStep = 0;
+    for (size_t j = 0; j < out.size(); ++j) {
+        atTop += out[j] == 32767;
+        atBottom += out[j] == -32768;
+        if (j > 0)
+            largestStep = std::max(largestStep, std::abs(out[j] - out[j - 1]));
+    }
+    EXPECT_GT(atTop, 0) << "the setup must go past the top of the range";
+    EXPECT_GT(atBottom, 0) << "the setup must go past the bottom of the range";
+    EXPECT_LT(largestStep, 32768) << "no jump across full scale";
 }
 
 TEST(SidChip, RateTablesAndMultipliersAt44100)

@@ -99,7 +99,7 @@ std::vector<int16_t> framesAfterInit(const Bytes& image, int song, int first, in
 
 TEST(SidPlayer, BuffersHoldConsecutiveFramesAfterInit)
 {
-    const Bytes image = readTune(4);
+    const Bytes image = readTune(11);
     RecordingWaveOut device;
     ErrorLog errors;
     SidPlayer player(device, errors.box());

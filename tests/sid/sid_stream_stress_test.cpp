@@ -1,5 +1,6 @@
 // Play/stop cycles against devices whose notices come from other threads, so that stops
 // land while a refill is running. Run under ThreadSanitizer with the `threads` label.
+#include "platform/platform_sdl.h"
 #include "sid/sid.h"
 #include "tests/sid/tune_files.h"
 
@@ -122,13 +123,13 @@ TEST(SidStreamStress, StopWhileRefillingOnAThreadedDevice)
 
 TEST(SidStreamStress, PlayStopCyclesOnTheHeadlessDevice)
 {
-    const Bytes image = readTune(4);
+    const Bytes image = readTune(11);
     VirtualClock clock;
     HeadlessQueuedWaveOut device(clock);
     std::atomic<int> errors{0};
     SidPlayer player(device, [&](std::string_view) { ++errors; });
     for (int cycle = 0; cycle < 300; ++cycle) {
-        player.sidPlay(image.data(), image.size(), cycle % 20);
+        player.sidPlay(image.data(), image.size(), cycle % 5);
         player.sidResume();
         clock.advance(0.05 * (cycle % 5));
         player.sidStop();

@@ -1,5 +1,6 @@
 // Start/stop stress on the real output thread, with SDL's dummy audio driver standing in
 // for a sound card. Run under ThreadSanitizer with the `threads` label.
+#include "platform/platform_sdl.h"
 #include "tests/xm/xm_image.h"
 #include "xm/xm.h"
 

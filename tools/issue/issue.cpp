@@ -1,5 +1,6 @@
 #include "tools/issue/issue.h"
 
+#include "assets/skin_geometry.h"
 #include "tools/issue/manifest.h"
 
 #include <cctype>
@@ -62,7 +63,8 @@ public:
         if (!require(entry, key))
             return false;
         const std::filesystem::path name(entry.value);
-        bool inside = !name.empty() && name.is_relative();
+        // No root of any kind: on Windows "/x" and "C:x" are relative yet leave the folder.
+        bool inside = !name.empty() && !name.has_root_path();
         for (const auto& part : name)
             if (part == "..")
                 inside = false;
@@ -100,32 +102,28 @@ public:
     // darkest colour; another colour there shows as boxes behind the text.
     void checkSkinLayout(int skin)
     {
-        struct Region {
+        const SkinGeometry& geometry = skinGeometry(skin);
+        const struct {
             const char* name;
-            int x0, y0, x1, y1;
-        };
-        static const Region kRegions[3][2] = {
-            {},
-            {{"page area", 19, 192, 770, 570}, {"menu panel", 144, 39, 651, 147}},
-            {{"page area", 21, 193, 771, 571}, {"menu panel", 144, 36, 652, 148}},
-        };
-        static const uint8_t kFill[3][3] = {{}, {0, 0, 0}, {4, 2, 4}};
+            SkinArea area;
+        } regions[] = {{"page area", geometry.page}, {"menu panel", geometry.panel}};
+        const SkinColour fill = geometry.fill;
         const PaletteImage& image = issue.skins[skin];
-        if (image.width != 800 || image.height != 600)
+        if (image.width != kSkinWidth || image.height != kSkinHeight)
             return;
-        for (const Region& r : kRegions[skin]) {
+        for (const auto& [name, r] : regions) {
             int differing = 0;
             for (int y = r.y0; y <= r.y1; ++y)
                 for (int x = r.x0; x <= r.x1; ++x) {
-                    const uint8_t* c = &image.palette[3 * size_t(image.pixels[size_t(y) * 800 + x])];
-                    differing += c[0] != kFill[skin][0] || c[1] != kFill[skin][1] || c[2] != kFill[skin][2];
+                    const uint8_t* c = &image.palette[3 * size_t(image.pixels[size_t(y) * kSkinWidth + size_t(x)])];
+                    differing += c[0] != fill.red || c[1] != fill.green || c[2] != fill.blue;
                 }
             if (differing)
                 warning(manifest.skin[skin],
-                        manifest.skin[skin].value + ": " + std::to_string(differing) + " pixels of the " + r.name + " (" +
+                        manifest.skin[skin].value + ": " + std::to_string(differing) + " pixels of the " + name + " (" +
                             std::to_string(r.x0) + ".." + std::to_string(r.x1) + ", " + std::to_string(r.y0) + ".." +
-                            std::to_string(r.y1) + ") are not (" + std::to_string(kFill[skin][0]) + ", " +
-                            std::to_string(kFill[skin][1]) + ", " + std::to_string(kFill[skin][2]) + ")");
+                            std::to_string(r.y1) + ") are not (" + std::to_string(fill.red) + ", " +
+                            std::to_string(fill.green) + ", " + std::to_string(fill.blue) + ")");
         }
     }
 
@@ -255,12 +253,18 @@ public:
             issue.articles[i] = parseArticle(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
                                              name, diagnostics_);
         }
+        std::vector<const Article*> all;
+        for (int i = 1; i <= kArticleCount; ++i)
+            all.push_back(&issue.articles[i]);
+        const std::vector<std::string> words = vocabulary(all);
+        for (const Article* article : all)
+            checkSplitWords(*article, words, diagnostics_);
     }
 
     void loadFiles()
     {
-        loadImage(manifest.skin[1], "skin.1", 800, 600, issue.skins[1]);
-        loadImage(manifest.skin[2], "skin.2", 800, 600, issue.skins[2]);
+        loadImage(manifest.skin[1], "skin.1", kSkinWidth, kSkinHeight, issue.skins[1]);
+        loadImage(manifest.skin[2], "skin.2", kSkinWidth, kSkinHeight, issue.skins[2]);
         checkSkinLayout(1);
         checkSkinLayout(2);
         loadImage(manifest.glyphSheet, "font.glyphs", 2048, 28, issue.glyphSheet);

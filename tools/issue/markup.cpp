@@ -61,15 +61,38 @@ std::string hex(char32_t c)
 }
 
 // Walks one source line byte by byte while counting columns in characters.
+// Source line and column of each character of a paragraph joined from several source lines.
+struct SourcePosition {
+    int line = 0;
+    int column = 0;
+};
+
 class LineReader {
 public:
-    LineReader(std::string_view line, const std::string& file, int lineNumber, Diagnostics& d)
-        : line_(line), file_(file), lineNumber_(lineNumber), diagnostics_(d)
+    LineReader(std::string_view line, const std::string& file, int lineNumber, Diagnostics& d,
+               const std::vector<SourcePosition>* positions = nullptr)
+        : line_(line), file_(file), lineNumber_(lineNumber), diagnostics_(d), positions_(positions)
     {
     }
 
-    void error(int column, std::string message) { diagnostics_.error(file_, lineNumber_, column, std::move(message)); }
-    void warning(int column, std::string message) { diagnostics_.warning(file_, lineNumber_, column, std::move(message)); }
+    void error(int column, std::string message)
+    {
+        const SourcePosition at = position(column);
+        diagnostics_.error(file_, at.line, at.column, std::move(message));
+    }
+    void warning(int column, std::string message)
+    {
+        const SourcePosition at = position(column);
+        diagnostics_.warning(file_, at.line, at.column, std::move(message));
+    }
+    // Where a column of this (possibly joined) line came from.
+    SourcePosition position(int column) const
+    {
+        if (!positions_ || positions_->empty())
+            return {lineNumber_, column};
+        const size_t i = std::min(size_t(std::max(column, 1) - 1), positions_->size() - 1);
+        return (*positions_)[i];
+    }
 
     // Applies the words of a style list (between its first byte `from` and `to`) to style and
     // marker; a marker pointer of null means rules are not allowed here.
@@ -114,8 +137,11 @@ public:
             error(column, "empty style list");
     }
 
-    // Compiles the text part of a line, starting at byte `from` and column `column`.
-    void compileText(size_t from, int column, Style lineStyle, ArticleRow& row)
+    // Compiles the text part of a line, starting at byte `from` and column `column`. A paragraph
+    // keeps every character's colour and face for the wrapping that follows; a line is cut to
+    // the page's width.
+    void compileText(size_t from, int column, Style lineStyle, ArticleRow& row, bool paragraph = false,
+                     std::vector<int>* columns = nullptr)
     {
         struct Open {
             Style style;
@@ -181,7 +207,12 @@ public:
                                       "' has no code page 437 equivalent");
             } else {
                 row.text += char(*code);
-                if (shown < kColumns) {
+                if (columns)
+                    columns->push_back(column);
+                if (paragraph) {
+                    row.colour += style.colour;
+                    row.font += style.face;
+                } else if (shown < kColumns) {
                     row.colour += style.colour;
                     row.font += style.face;
                 } else if (shown == kColumns) {
@@ -193,7 +224,9 @@ public:
             column += 1;
         }
         if (!spans.empty())
-            error(spans.back().column, "'{' is not closed on this line");
+            error(spans.back().column, paragraph ? "'{' is not closed in this paragraph" : "'{' is not closed on this line");
+        if (paragraph)
+            return;
         if (shown > kColumns)
             warning(firstHidden, "line is " + std::to_string(shown) + " characters long; only the first " +
                                      std::to_string(kColumns) + " are shown");
@@ -217,15 +250,203 @@ private:
     const std::string& file_;
     int lineNumber_;
     Diagnostics& diagnostics_;
+    const std::vector<SourcePosition>* positions_;
 };
+
+// The plain start of a source line: its text with style openings and closings left out.
+std::string plainStart(std::string_view line, size_t want)
+{
+    std::string out;
+    size_t i = 0;
+    while (i < line.size() && out.size() < want) {
+        if (line[i] == '\\' && i + 1 < line.size()) {
+            out += line[i + 1];
+            i += 2;
+        } else if (line[i] == '{') {
+            const size_t colon = line.find(':', i);
+            if (colon == std::string_view::npos)
+                break;
+            i = colon + 1;
+        } else if (line[i] == '}') {
+            ++i;
+        } else {
+            out += line[i++];
+        }
+    }
+    return out;
+}
+
+// The length of a list item's marker and the spaces after it at the start of `text` (after
+// its indentation): "1. ", "2) ", "a) ", section numbers such as "4.12 ", "- ", "* ", and the
+// bullets of code page 437. Zero when the text is no list item.
+size_t itemMarker(std::string_view text)
+{
+    const auto digitsFrom = [&](size_t at) {
+        size_t end = at;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+            ++end;
+        return end - at;
+    };
+    size_t i = 0;
+    if (i < text.size() && (text[i] == '-' || text[i] == '*' || uint8_t(text[i]) == 0xFA || uint8_t(text[i]) == 0xF9 ||
+                            uint8_t(text[i]) == 0xFE || uint8_t(text[i]) == 0x07)) {
+        ++i;
+    } else {
+        const size_t number = digitsFrom(0);
+        i = number;
+        if (i == 0 && i < text.size() && text[i] >= 'a' && text[i] <= 'z')
+            ++i;
+        if (i == 0 || i > 3 || i >= text.size())
+            return 0;
+        bool section = false;
+        while (number > 0 && text[i] == '.') {
+            const size_t part = digitsFrom(i + 1);
+            if (part == 0 || part > 3)
+                break;
+            i += 1 + part;
+            section = true;
+            if (i >= text.size())
+                return 0;
+        }
+        if (text[i] == '.' || text[i] == ')')
+            ++i;
+        else if (!section)
+            return 0;
+    }
+    if (i >= text.size() || text[i] != ' ')
+        return 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    return i;
+}
+
+// Whether a source line begins a list item, so that it starts a paragraph of its own.
+bool startsItem(std::string_view line)
+{
+    std::string start = plainStart(line, 24);
+    const size_t indent = start.find_first_not_of(' ');
+    if (indent == std::string::npos)
+        return false;
+    // The source is UTF-8; the bullets are multi-byte there.
+    for (const std::string_view bullet : {"\xC2\xB7", "\xE2\x88\x99", "\xE2\x96\xA0"})
+        if (std::string_view(start).substr(indent).starts_with(bullet))
+            start.replace(indent, bullet.size(), "-");
+    return itemMarker(std::string_view(start).substr(indent)) > 0;
+}
+
+// The source lines of one paragraph in %wrap mode and the style they start with.
+struct Paragraph {
+    std::vector<std::pair<std::string_view, int>> lines;  // text and line number
+    LineStyle style;
+};
+
+// Joins a paragraph's lines with single spaces and wraps it at word boundaries into rows of at
+// most kColumns characters: the first row keeps its indentation, the others take the same
+// indentation, or for a list item the column where the item's text begins. Every character
+// keeps its colour and face, so a style run that spans a break goes on in the next row.
+std::vector<ArticleRow> wrapParagraph(const Paragraph& paragraph, const std::string& file, Diagnostics& diagnostics)
+{
+    std::string joined;
+    std::vector<SourcePosition> positions;
+    for (const auto& [text, number] : paragraph.lines) {
+        std::string_view part = text;
+        int column = 1;
+        if (!joined.empty()) {
+            while (!part.empty() && part.front() == ' ')
+                part.remove_prefix(1), ++column;
+            joined += ' ';
+            positions.push_back({number, column});
+        }
+        for (size_t i = 0; i < part.size(); ++i) {
+            if ((uint8_t(part[i]) & 0xC0) != 0x80) {
+                positions.push_back({number, column});
+                ++column;
+            }
+            joined += part[i];
+        }
+    }
+    LineReader reader(joined, file, paragraph.lines.front().second, diagnostics, &positions);
+    ArticleRow all;
+    std::vector<int> columns;
+    reader.compileText(0, 1, paragraph.style.style, all, true, &columns);
+
+    const std::string& text = all.text;
+    const size_t indent = std::min(text.find_first_not_of(' '), text.size());
+    const size_t hanging = indent + itemMarker(std::string_view(text).substr(indent));
+    std::vector<ArticleRow> rows;
+    size_t start = 0;
+    size_t prefix = 0;  // spaces put before a continued row
+    while (true) {
+        const size_t room = size_t(kColumns) - prefix;
+        size_t end = text.size();
+        size_t next = text.size();
+        if (text.size() - start > room) {
+            size_t cut = start + room;
+            while (cut > start && text[cut] != ' ')
+                --cut;
+            if (cut <= std::max(start, rows.empty() ? indent : start)) {
+                cut = start + room;  // a word longer than the row: cut it where the row ends
+                next = cut;
+            } else {
+                next = cut;
+                while (next < text.size() && text[next] == ' ')
+                    ++next;
+            }
+            end = cut;
+            while (end > start && text[end - 1] == ' ')
+                --end;
+        }
+        ArticleRow row;
+        row.marker = paragraph.style.marker;
+        row.text.assign(prefix, ' ');
+        row.colour.assign(prefix, paragraph.style.style.colour);
+        row.font.assign(prefix, paragraph.style.style.face);
+        row.text += text.substr(start, end - start);
+        row.colour += all.colour.substr(start, end - start);
+        row.font += all.font.substr(start, end - start);
+        row.colour.resize(kColumns, paragraph.style.style.colour);
+        row.font.resize(kColumns, paragraph.style.style.face);
+        row.line = start < columns.size() ? reader.position(columns[start]).line : paragraph.lines.front().second;
+        rows.push_back(std::move(row));
+        if (next >= text.size())
+            break;
+        start = next;
+        prefix = hanging;
+    }
+    return rows;
+}
 
 }  // namespace
 
 Article parseArticle(std::string_view source, const std::string& fileName, Diagnostics& diagnostics)
 {
     Article article;
+    article.file = fileName;
     LineStyle defaults;
     bool tooLong = false;
+    bool wrapping = false;
+    int wrapLine = 0;
+    Paragraph paragraph;
+    auto push = [&](ArticleRow row) {
+        if (article.rows.size() == size_t(kMaxRows - 1) && !tooLong) {
+            diagnostics.error(fileName, row.line, 1, "article has more than " + std::to_string(kMaxRows - 1) +
+                                                         " lines; with its END line it must fit in " +
+                                                         std::to_string(kMaxRows) + " rows");
+            tooLong = true;
+        }
+        article.rows.push_back(std::move(row));
+    };
+    auto flush = [&] {
+        if (paragraph.lines.empty())
+            return;
+        for (ArticleRow& row : wrapParagraph(paragraph, fileName, diagnostics)) {
+            if (row.text.starts_with(kEndLine))
+                diagnostics.error(fileName, row.line, 1,
+                                  "a line may not begin with \"<END>\": the compiler adds the END line itself");
+            push(std::move(row));
+        }
+        paragraph.lines.clear();
+    };
     LineCursor lines(source);
     std::string_view line;
     while (lines.next(line)) {
@@ -235,20 +456,54 @@ Article parseArticle(std::string_view source, const std::string& fileName, Diagn
         size_t textStart = 0;
         int textColumn = 1;
         LineStyle lineStyle = defaults;
+        const auto directive = [&](std::string_view word) {
+            return line.starts_with(word) && (line.size() == word.size() || line[word.size()] == ' ');
+        };
         if (line.starts_with("%%")) {
             textStart = 1;
             textColumn = 2;
         } else if (line.starts_with('%')) {
             if (line.size() == 1 || line[1] == ' ')
                 continue;  // comment
-            if (line.starts_with("%style") && (line.size() == 6 || line[6] == ' ')) {
+            if (directive("%style")) {
+                flush();
                 reader.applyStyles(6, line.size(), 7, defaults.style, &defaults.marker);
                 continue;
             }
-            reader.error(2, "unknown directive; '%style' sets the default style, '% ' starts a comment "
-                            "and '%%' a line beginning with '%'");
+            if (directive("%wrap")) {
+                flush();
+                if (wrapping)
+                    reader.error(1, "'%wrap' inside a '%wrap' paragraph block; end the first with '%end'");
+                wrapping = true;
+                wrapLine = lineNumber;
+                continue;
+            }
+            if (directive("%end")) {
+                flush();
+                if (!wrapping)
+                    reader.error(1, "'%end' without '%wrap'");
+                wrapping = false;
+                continue;
+            }
+            reader.error(2, "unknown directive; '%style' sets the default style, '%wrap' and '%end' enclose "
+                            "paragraphs to be wrapped, '% ' starts a comment and '%%' a line beginning with '%'");
             continue;
-        } else if (line.starts_with("[[")) {
+        }
+        if (wrapping && !line.starts_with("[[")) {
+            if (line.find_first_not_of(' ') == std::string_view::npos) {
+                flush();
+            } else {
+                if (startsItem(line.substr(textStart)))
+                    flush();
+                if (paragraph.lines.empty())
+                    paragraph.style = defaults;
+                paragraph.lines.emplace_back(line.substr(textStart), lineNumber);
+                continue;
+            }
+        } else if (wrapping) {
+            flush();
+        }
+        if (line.starts_with("[[")) {
             const size_t close = line.find("]]", 2);
             if (close == std::string_view::npos) {
                 reader.error(1, "'[[' needs a closing ']]'; write '\\[' for a bracket");
@@ -261,15 +516,14 @@ Article parseArticle(std::string_view source, const std::string& fileName, Diagn
 
         ArticleRow row;
         row.marker = lineStyle.marker;
+        row.line = lineNumber;
         reader.compileText(textStart, textColumn, lineStyle.style, row);
-        if (article.rows.size() == size_t(kMaxRows - 1) && !tooLong) {
-            reader.error(1, "article has more than " + std::to_string(kMaxRows - 1) +
-                                " lines; with its END line it must fit in " + std::to_string(kMaxRows) + " rows");
-            tooLong = true;
-        }
-        article.rows.push_back(std::move(row));
+        push(std::move(row));
     }
-    article.rows.push_back({std::string(kEndLine), std::string(kColumns, '1'), std::string(kColumns, '1'), '0'});
+    flush();
+    if (wrapping)
+        diagnostics.error(fileName, wrapLine, 1, "'%wrap' is not closed; end the paragraphs with '%end'");
+    article.rows.push_back({std::string(kEndLine), std::string(kColumns, '1'), std::string(kColumns, '1'), '0', 0});
     return article;
 }
 

@@ -1,0 +1,17 @@
+// The magazine on this system's desktop: the backend's window, keys, clock and sound devices
+// around one Magazine. Each backend (SDL, Win32) implements it in app/desktop_<backend>.cpp.
+#pragma once
+
+#include "assets/bundle.h"
+#include "display/display.h"
+
+namespace quarnex {
+
+// Makes the standard output and error reach the user before anything is printed (on Windows a
+// windowed program has them only when started from a console).
+void connectStandardStreams();
+
+// Runs the issue to its end and returns the exit status.
+int runOnDesktop(const IssueBundle& issue, const DisplaySettings& settings);
+
+}  // namespace quarnex

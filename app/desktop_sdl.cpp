@@ -1,0 +1,36 @@
+// The magazine on the SDL backend: SDL window and keys, SDL audio devices, the steady clock.
+#include "app/desktop.h"
+
+#include "app/magazine.h"
+#include "display/display_sdl.h"
+#include "platform/platform_sdl.h"
+#include "sid/sid.h"
+#include "xm/xm.h"
+
+#include <SDL.h>
+
+namespace quarnex {
+
+// A program on this desktop has its standard streams from the start.
+void connectStandardStreams() {}
+
+int runOnDesktop(const IssueBundle& issue, const DisplaySettings& settings)
+{
+    SystemClock clock;
+    KeyStates keys;
+    std::unique_ptr<DisplayWindow> display = createSdlDisplay(keys, clock, settings);
+    SdlQueuedWaveOut sidDevice;
+    SdlLoopingWaveOut xmDevice;
+    // A failing sound device shows its box once, not at every tune change.
+    SidPlayer sid(sidDevice, showAtMostOnce(showSdlErrorBox));
+    XmPlayer xm(xmDevice);
+    int status = 0;
+    {
+        Magazine magazine({clock, keys, *display, sid, xm}, issue);
+        status = magazine.run();
+    }
+    SDL_Quit();
+    return status;
+}
+
+}  // namespace quarnex

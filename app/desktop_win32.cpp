@@ -1,0 +1,49 @@
+// The magazine on the Win32 backend: a GDI window with keys from its messages and the system's
+// key state, waveOut for both streams, the performance-counter clock.
+#include "app/desktop.h"
+
+#include "app/magazine.h"
+#include "display/display_win32.h"
+#include "platform/platform_win32.h"
+#include "sid/sid.h"
+#include "xm/xm.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+namespace quarnex {
+
+void connectStandardStreams()
+{
+    // A program without a console of its own writes into the console it was started from;
+    // streams already redirected to a file or a pipe stay as they are.
+    const auto unconnected = [](DWORD stream) {
+        const HANDLE handle = GetStdHandle(stream);
+        return handle == nullptr || handle == INVALID_HANDLE_VALUE;
+    };
+    if (!unconnected(STD_OUTPUT_HANDLE) && !unconnected(STD_ERROR_HANDLE))
+        return;
+    if (!AttachConsole(ATTACH_PARENT_PROCESS))
+        return;
+    if (unconnected(STD_OUTPUT_HANDLE) || _fileno(stdout) < 0)
+        std::freopen("CONOUT$", "w", stdout);
+    if (unconnected(STD_ERROR_HANDLE) || _fileno(stderr) < 0)
+        std::freopen("CONOUT$", "w", stderr);
+}
+
+int runOnDesktop(const IssueBundle& issue, const DisplaySettings& settings)
+{
+    Win32Clock clock;
+    KeyStates keys;
+    std::unique_ptr<DisplayWindow> display = createWin32Display(keys, clock, settings);
+    Win32QueuedWaveOut sidDevice;
+    Win32LoopingWaveOut xmDevice;
+    // A failing sound device shows its box once, not at every tune change.
+    SidPlayer sid(sidDevice, showAtMostOnce(showWin32ErrorBox));
+    XmPlayer xm(xmDevice);
+    Magazine magazine({clock, keys, *display, sid, xm}, issue);
+    return magazine.run();
+}
+
+}  // namespace quarnex

@@ -1,0 +1,35 @@
+// The magazine's command line. Options choose how the magazine is shown on this desktop,
+// never what it shows.
+#pragma once
+
+#include "display/display.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace quarnex {
+
+struct Options {
+    enum class Action {
+        kRun,
+        kHelp,
+        kVersion,
+        kUsageError,  // error says what was wrong
+    };
+    Action action = Action::kRun;
+    DisplaySettings display;
+    std::string error;
+};
+
+// Parses the arguments after the program name. Long options take their value after '=' or
+// as the next argument; the last of --window and --fullscreen counts.
+Options parseOptions(std::span<const std::string_view> arguments);
+Options parseOptions(int argc, const char* const* argv);
+
+// The --help text.
+std::string usageText();
+// The --version line: program name and the version set in the build.
+std::string versionText();
+
+}  // namespace quarnex

@@ -1,0 +1,127 @@
+#include "display/display_sdl.h"
+#include "display/system_sdl.h"
+
+#include <SDL_syswm.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+namespace quarnex {
+
+namespace {
+
+// The physical keys that can carry one of the magazine's keys, with their X key symbols.
+struct KeyPlace {
+    SDL_Scancode scancode;
+    KeySym keysym;
+};
+
+constexpr KeyPlace kKeyPlaces[] = {
+    {SDL_SCANCODE_ESCAPE, XK_Escape}, {SDL_SCANCODE_UP, XK_Up},           {SDL_SCANCODE_DOWN, XK_Down},
+    {SDL_SCANCODE_PAGEUP, XK_Prior},  {SDL_SCANCODE_PAGEDOWN, XK_Next},   {SDL_SCANCODE_HOME, XK_Home},
+    {SDL_SCANCODE_END, XK_End},       {SDL_SCANCODE_F1, XK_F1},           {SDL_SCANCODE_F2, XK_F2},
+    {SDL_SCANCODE_F3, XK_F3},         {SDL_SCANCODE_F4, XK_F4},           {SDL_SCANCODE_F5, XK_F5},
+    {SDL_SCANCODE_F6, XK_F6},         {SDL_SCANCODE_F7, XK_F7},           {SDL_SCANCODE_F8, XK_F8},
+    {SDL_SCANCODE_F9, XK_F9},         {SDL_SCANCODE_F10, XK_F10},         {SDL_SCANCODE_F11, XK_F11},
+    {SDL_SCANCODE_F12, XK_F12},       {SDL_SCANCODE_KP_8, XK_KP_Up},      {SDL_SCANCODE_KP_2, XK_KP_Down},
+    {SDL_SCANCODE_KP_9, XK_KP_Prior}, {SDL_SCANCODE_KP_3, XK_KP_Next},    {SDL_SCANCODE_KP_7, XK_KP_Home},
+    {SDL_SCANCODE_KP_1, XK_KP_End},
+};
+
+// The X server's connection of the window, or nullptr on other video drivers.
+Display* x11DisplayOf(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return nullptr;
+    return info.info.x11.display;
+}
+
+}  // namespace
+
+int sdlVirtualKey(int32_t keycode, int scancode, bool numLock)
+{
+    switch (keycode) {
+    case SDLK_ESCAPE: return kKeyEscape;
+    case SDLK_UP: return kKeyUp;
+    case SDLK_DOWN: return kKeyDown;
+    case SDLK_PAGEUP: return kKeyPageUp;
+    case SDLK_PAGEDOWN: return kKeyPageDown;
+    case SDLK_HOME: return kKeyHome;
+    case SDLK_END: return kKeyEnd;
+    default: break;
+    }
+    if (keycode >= SDLK_F1 && keycode <= SDLK_F12)
+        return kKeyF1 + (keycode - SDLK_F1);
+    if (numLock)
+        return 0;
+    switch (scancode) {
+    case SDL_SCANCODE_KP_8: return kKeyUp;
+    case SDL_SCANCODE_KP_2: return kKeyDown;
+    case SDL_SCANCODE_KP_9: return kKeyPageUp;
+    case SDL_SCANCODE_KP_3: return kKeyPageDown;
+    case SDL_SCANCODE_KP_7: return kKeyHome;
+    case SDL_SCANCODE_KP_1: return kKeyEnd;
+    default: return 0;
+    }
+}
+
+KeyboardSnapshot::KeyboardSnapshot(SDL_Window* window)
+    : sdl_(SDL_GetKeyboardState(&sdlCount_)), x11_(x11DisplayOf(window))
+{
+    if (x11_ != nullptr)
+        XQueryKeymap(x11_, keymap_);
+}
+
+bool KeyboardSnapshot::down(int scancode) const
+{
+    if (scancode >= 0 && scancode < sdlCount_ && sdl_[scancode] != 0)
+        return true;
+    if (x11_ == nullptr)
+        return false;
+    for (const KeyPlace& place : kKeyPlaces) {
+        if (place.scancode != scancode)
+            continue;
+        const KeyCode code = XKeysymToKeycode(x11_, place.keysym);
+        return code != 0 && (keymap_[code / 8] & (1 << (code % 8))) != 0;
+    }
+    return false;
+}
+
+void KeyboardSnapshot::forEachHeld(const std::function<void(int scancode, int virtualKey)>& found) const
+{
+    const bool numLock = (SDL_GetModState() & KMOD_NUM) != 0;
+    for (const KeyPlace& place : kKeyPlaces) {
+        if (!down(place.scancode))
+            continue;
+        const int key = sdlVirtualKey(SDL_GetKeyFromScancode(place.scancode), place.scancode, numLock);
+        if (key != 0)
+            found(place.scancode, key);
+    }
+}
+
+bool windowManaged(SDL_Window* window)
+{
+    Display* display = x11DisplayOf(window);
+    if (display == nullptr)
+        return true;
+    // An EWMH window manager names its check window on the root window.
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None)
+        return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &count, &after, &data);
+    const bool managed = status == Success && type == XA_WINDOW && count == 1;
+    if (data != nullptr)
+        XFree(data);
+    return managed;
+}
+
+}  // namespace quarnex

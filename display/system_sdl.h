@@ -1,0 +1,35 @@
+// What the SDL window asks the system itself: which of the magazine's keys are down right now
+// (for keys already held when the window gets the focus), and whether a window manager runs.
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+
+struct _XDisplay;
+
+namespace quarnex {
+
+// The state of the keys that can carry one of the magazine's keys, read once. Besides what
+// SDL knows, asks the X server where there is one: SDL reports no key that went down before
+// the window had the focus.
+class KeyboardSnapshot {
+public:
+    explicit KeyboardSnapshot(SDL_Window* window);
+
+    bool down(int scancode) const;
+    // Calls found(scancode, virtualKey) for every key of the magazine that is down.
+    void forEachHeld(const std::function<void(int scancode, int virtualKey)>& found) const;
+
+private:
+    int sdlCount_ = 0;
+    const Uint8* sdl_ = nullptr;
+    _XDisplay* x11_ = nullptr;
+    char keymap_[32] = {};
+};
+
+// Whether a window manager looks after the window (full screen, decorations, places). Only an
+// X server can be without one.
+bool windowManaged(SDL_Window* window);
+
+}  // namespace quarnex

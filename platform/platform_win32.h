@@ -1,0 +1,84 @@
+// The Win32 backend of the platform services: the performance-counter clock, the two wave
+// outputs on waveOut, and the error box. Only the magazine program links it.
+#pragma once
+
+#include "platform/platform.h"
+
+#include <memory>
+#include <string_view>
+
+namespace quarnex {
+
+// The system's performance counter (the millisecond tick count where there is none), and
+// Sleep with the system timer at its finest period while the clock exists, so that a frame
+// waits to within a millisecond.
+class Win32Clock final : public Clock {
+public:
+    Win32Clock();
+    ~Win32Clock() override;
+    Win32Clock(const Win32Clock&) = delete;
+    Win32Clock& operator=(const Win32Clock&) = delete;
+
+    double timerSeconds() override;
+    void sleepMs(int milliseconds) override;
+    void sleepUntil(double seconds) override;
+
+private:
+    double secondsPerCount_ = 0;  // 0: no performance counter
+    unsigned timerPeriod_ = 0;    // the period asked of the system timer, 0 for none
+};
+
+// The SID stream on waveOut (the default device, 16-bit mono 44100 Hz). The device signals an
+// event when it finishes a buffer; a notifier thread of ours hands the finished buffers back
+// in the order they were written, so a done notice may render and write again (the system
+// allows no waveOut calls inside its own completion callback).
+class Win32QueuedWaveOut final : public QueuedWaveOut {
+public:
+    Win32QueuedWaveOut();
+    ~Win32QueuedWaveOut() override;
+    int open(DoneNotice notice) override;
+    int pause() override;
+    int restart() override;
+    int write(WaveHeader& header) override;
+    int reset() override;
+    int close() override;
+
+private:
+    class Device;
+    std::unique_ptr<Device> device_;
+};
+
+// The XM ring on waveOut: one looping buffer (16-bit stereo 44100 Hz) whose play position the
+// player polls. The device's 32-bit byte position is carried on into 64 bits.
+class Win32LoopingWaveOut final : public LoopingWaveOut {
+public:
+    Win32LoopingWaveOut();
+    ~Win32LoopingWaveOut() override;
+    bool open() override;
+    void play(const int16_t* ring, uint32_t bytes) override;
+    uint64_t position() override;
+    void reset() override;
+    void close() override;
+    bool driveOutputStep(OutputStep) override { return false; }
+
+private:
+    class Device;
+    std::unique_ptr<Device> device_;
+};
+
+// Carries a 32-bit byte counter that wraps after 4 GiB on into 64 bits: each reading is taken
+// as the counter having moved forward by less than 4 GiB since the previous one.
+class WrappingCounter {
+public:
+    uint64_t extend(uint32_t reading);
+    void restart() { total_ = 0; last_ = 0; }
+
+private:
+    uint64_t total_ = 0;
+    uint32_t last_ = 0;
+};
+
+// A task-modal message box with the caption "Error"; one line on stderr as well.
+void showWin32ErrorBox(std::string_view text);
+
+}  // namespace quarnex

@@ -1,0 +1,180 @@
+// The looping wave output on an audio sink: the sink's thread reads the ring round and round
+// and counts what it took; a lost device is replaced by the clock until a new one opens.
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+namespace quarnex {
+
+class PulledLoopingWaveOut::Device {
+public:
+    Device(AudioSink& sink, Clock& clock, std::string_view streamName)
+        : sink_(sink), clock_(clock), streamName_(streamName)
+    {
+    }
+    ~Device() { close(); }
+
+    bool open()
+    {
+        std::lock_guard sinkLock(sinkMutex_);
+        if (sinkOpen_)
+            return true;
+        std::string error;
+        if (!openSink(error)) {
+            std::fprintf(stderr, "quarnex: no sound for %s: %s\n", streamName_.c_str(), error.c_str());
+            return false;
+        }
+        return true;
+    }
+
+    void play(const int16_t* ring, uint32_t bytes)
+    {
+        std::lock_guard sinkLock(sinkMutex_);
+        if (!sinkOpen_ || bytes < uint32_t(kBytesPerFrame))
+            return;
+        {
+            std::lock_guard ringLock(ringMutex_);
+            ring_ = reinterpret_cast<const uint8_t*>(ring);
+            ringBytes_ = bytes - bytes % kBytesPerFrame;
+            cursor_ = 0;
+            played_.store(0, std::memory_order_release);
+        }
+        lost_ = false;
+        sink_.pause(false);
+    }
+
+    uint64_t position()
+    {
+        std::lock_guard sinkLock(sinkMutex_);
+        keepDeviceAlive();
+        // A read-modify-write rather than a load: it also publishes the caller's writes to the
+        // ring (the blocks rendered since the last poll) to the sink's next fetch_add.
+        return played_.fetch_add(0, std::memory_order_acq_rel);
+    }
+
+    void reset()
+    {
+        std::lock_guard sinkLock(sinkMutex_);
+        if (sinkOpen_)
+            sink_.pause(true);
+        std::lock_guard ringLock(ringMutex_);
+        ring_ = nullptr;
+        lost_ = false;
+    }
+
+    void close()
+    {
+        std::lock_guard sinkLock(sinkMutex_);
+        if (sinkOpen_)
+            sink_.close();
+        sinkOpen_ = false;
+        std::lock_guard ringLock(ringMutex_);
+        ring_ = nullptr;
+        lost_ = false;
+    }
+
+private:
+    bool openSink(std::string& error)
+    {
+        sinkOpen_ = sink_.open(2, [this](int16_t* samples, size_t count) { fill(samples, count); }, error);
+        return sinkOpen_;
+    }
+
+    // The sink's thread: the ring from the cursor on, round and round; silence without a ring.
+    void fill(int16_t* samples, size_t count)
+    {
+        auto* out = reinterpret_cast<uint8_t*>(samples);
+        const uint32_t length = uint32_t(count * sizeof(int16_t));
+        std::lock_guard ringLock(ringMutex_);
+        if (ring_ == nullptr) {
+            std::memset(out, 0, length);
+            return;
+        }
+        uint32_t done = 0;
+        while (done < length) {
+            const uint32_t n = std::min(length - done, ringBytes_ - cursor_);
+            std::memcpy(out + done, ring_ + cursor_, n);
+            done += n;
+            cursor_ = (cursor_ + n) % ringBytes_;
+        }
+        played_.fetch_add(length, std::memory_order_acq_rel);
+    }
+
+    // While the ring plays: a lost device is closed and the position runs on with the clock;
+    // every kSoundRetrySeconds the default device is opened again and plays on from there.
+    void keepDeviceAlive()
+    {
+        const bool playing = [this] {
+            std::lock_guard ringLock(ringMutex_);
+            return ring_ != nullptr;
+        }();
+        if (!playing)
+            return;
+        const double now = clock_.timerSeconds();
+        if (!lost_) {
+            if (!sinkOpen_ || !sink_.lost())
+                return;
+            sink_.close();
+            sinkOpen_ = false;
+            lost_ = true;
+            lostAt_ = now;
+            playedWhenLost_ = played_.load(std::memory_order_acquire);
+            nextTry_ = now;
+            std::fprintf(stderr, "quarnex: the sound device for %s was lost; trying the default device\n",
+                         streamName_.c_str());
+        }
+        const uint64_t frames = uint64_t(std::floor(std::max(0.0, now - lostAt_) * kRate));
+        const uint64_t played = playedWhenLost_ + frames * kBytesPerFrame;
+        {
+            std::lock_guard ringLock(ringMutex_);
+            cursor_ = uint32_t(played % ringBytes_);
+        }
+        played_.store(played, std::memory_order_release);
+        if (now < nextTry_)
+            return;
+        std::string error;
+        if (openSink(error)) {
+            lost_ = false;
+            sink_.pause(false);
+            std::fprintf(stderr, "quarnex: sound for %s is back\n", streamName_.c_str());
+            return;
+        }
+        nextTry_ = now + kSoundRetrySeconds;
+    }
+
+    AudioSink& sink_;
+    Clock& clock_;
+    const std::string streamName_;
+    // Serialises the sink's open, pause and close between the player's threads.
+    std::mutex sinkMutex_;
+    bool sinkOpen_ = false;
+    bool lost_ = false;
+    double lostAt_ = 0;
+    double nextTry_ = 0;
+    uint64_t playedWhenLost_ = 0;
+    // Guards the ring and the cursor against the sink's thread.
+    std::mutex ringMutex_;
+    const uint8_t* ring_ = nullptr;
+    uint32_t ringBytes_ = 0;
+    uint32_t cursor_ = 0;
+    std::atomic<uint64_t> played_{0};
+};
+
+PulledLoopingWaveOut::PulledLoopingWaveOut(AudioSink& sink, Clock& clock, std::string_view streamName)
+    : device_(std::make_unique<Device>(sink, clock, streamName))
+{
+}
+
+PulledLoopingWaveOut::~PulledLoopingWaveOut() = default;
+bool PulledLoopingWaveOut::open() { return device_->open(); }
+void PulledLoopingWaveOut::play(const int16_t* ring, uint32_t bytes) { device_->play(ring, bytes); }
+uint64_t PulledLoopingWaveOut::position() { return device_->position(); }
+void PulledLoopingWaveOut::reset() { device_->reset(); }
+void PulledLoopingWaveOut::close() { device_->close(); }
+
+}  // namespace quarnex

@@ -1,0 +1,81 @@
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace quarnex {
+namespace {
+
+Options parse(std::vector<std::string_view> arguments)
+{
+    return parseOptions(arguments);
+}
+
+TEST(OptionsTest, CommandLines)
+{
+    using Action = Options::Action;
+    struct Case {
+        std::vector<std::string_view> arguments;
+        Action action;
+        bool fullScreen;
+        ScaleMode scale;
+    };
+    const Case cases[] = {
+        {{}, Action::kRun, true, ScaleMode::kSharp},
+        {{"--window"}, Action::kRun, false, ScaleMode::kSharp},
+        {{"--window", "--fullscreen"}, Action::kRun, true, ScaleMode::kSharp},
+        {{"--fullscreen", "--window"}, Action::kRun, false, ScaleMode::kSharp},
+        {{"--scale=integer"}, Action::kRun, true, ScaleMode::kInteger},
+        {{"--scale", "nearest", "--window"}, Action::kRun, false, ScaleMode::kNearest},
+        {{"--scale=smooth", "--scale=sharp"}, Action::kRun, true, ScaleMode::kSharp},
+        {{"--help"}, Action::kHelp, true, ScaleMode::kSharp},
+        {{"-h", "--no-such-option"}, Action::kHelp, true, ScaleMode::kSharp},
+        {{"--window", "--version"}, Action::kVersion, false, ScaleMode::kSharp},
+        {{"--no-such-option"}, Action::kUsageError, true, ScaleMode::kSharp},
+        {{"-w"}, Action::kUsageError, true, ScaleMode::kSharp},
+        {{"issue50"}, Action::kUsageError, true, ScaleMode::kSharp},
+        {{"--scale"}, Action::kUsageError, true, ScaleMode::kSharp},
+        {{"--scale=blurry"}, Action::kUsageError, true, ScaleMode::kSharp},
+        {{"--scale="}, Action::kUsageError, true, ScaleMode::kSharp},
+        {{"--window=yes"}, Action::kUsageError, true, ScaleMode::kSharp},
+        {{"--window", "--help=me"}, Action::kUsageError, true, ScaleMode::kSharp},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const std::string_view argument : c.arguments)
+            line += std::string(argument) + " ";
+        SCOPED_TRACE(line);
+        const Options options = parse(c.arguments);
+        EXPECT_EQ(options.action, c.action);
+        EXPECT_EQ(options.error.empty(), c.action != Action::kUsageError) << options.error;
+        if (c.action != Action::kUsageError) {
+            EXPECT_EQ(options.display.fullScreen, c.fullScreen);
+            EXPECT_EQ(options.display.scale, c.scale);
+        }
+    }
+}
+
+TEST(OptionsTest, ErrorsNameTheArgument)
+{
+    EXPECT_EQ(parse({"--frobnicate"}).error, "unknown option '--frobnicate'");
+    EXPECT_EQ(parse({"--frobnicate=3"}).error, "unknown option '--frobnicate'");
+    EXPECT_EQ(parse({"page.txt"}).error, "unexpected argument 'page.txt'");
+    EXPECT_EQ(parse({"--scale"}).error, "'--scale' needs a value");
+    EXPECT_EQ(parse({"--scale=big"}).error, "'--scale' takes sharp, integer, nearest or smooth, not 'big'");
+}
+
+TEST(OptionsTest, HelpNamesEveryOptionAndTheVersionIsOneLine)
+{
+    const std::string help = usageText();
+    for (const char* option : {"--fullscreen", "--window", "--scale=MODE", "sharp", "integer", "nearest", "smooth",
+                               "--help", "--version", "Alt+Enter"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    const std::string version = versionText();
+    EXPECT_EQ(version.rfind("quarnex ", 0), 0u);
+    EXPECT_EQ(version.find('\n'), version.size() - 1);
+}
+
+}  // namespace
+}  // namespace quarnex

@@ -1,0 +1,224 @@
+// The wave outputs on a sound output that pulls, with a scripted sink in place of the system's:
+// no device at all, and a device lost while playing, for both streams.
+#include "platform/platform.h"
+#include "tests/platform/scripted_sink.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace quarnex {
+namespace {
+
+int count(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+// Waits up to two seconds for a condition that another thread makes true.
+template <typename Condition>
+bool eventually(Condition condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+TEST(PulledQueuedWaveOutTest, NoDeviceFailsTheOpenWithOneLine)
+{
+    ScriptedSink sink;
+    sink.refuse = true;
+    PulledQueuedWaveOut out(sink, "the intro tunes");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(out.open([](WaveHeader&) {}), kWaveNoDevice);
+    WaveHeader header;
+    EXPECT_EQ(out.write(header), kWaveInvalidHandle);
+    EXPECT_EQ(out.close(), kWaveInvalidHandle);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "quarnex: no sound for the intro tunes: the test device: refused\n");
+}
+
+struct QueuedRun {
+    ScriptedSink sink;
+    PulledQueuedWaveOut out{sink, "the intro tunes"};
+    std::vector<int16_t> a = std::vector<int16_t>(100, 1);
+    std::vector<int16_t> b = std::vector<int16_t>(100, 2);
+    WaveHeader headerA{a.data(), a.size(), nullptr};
+    WaveHeader headerB{b.data(), b.size(), nullptr};
+    std::mutex mutex;
+    std::vector<WaveHeader*> done;
+
+    QueuedRun()
+    {
+        EXPECT_EQ(out.open([this](WaveHeader& header) {
+            std::lock_guard lock(mutex);
+            done.push_back(&header);
+        }),
+                  kWaveOk);
+        EXPECT_EQ(out.write(headerA), kWaveOk);
+        EXPECT_EQ(out.write(headerB), kWaveOk);
+    }
+    size_t doneCount()
+    {
+        std::lock_guard lock(mutex);
+        return done.size();
+    }
+};
+
+TEST(PulledQueuedWaveOutTest, PlaysTheQueueInOrderAndHandsBuffersBack)
+{
+    QueuedRun run;
+    EXPECT_EQ(run.sink.channels, 1);
+    std::vector<int16_t> played = run.sink.pull(150);
+    ASSERT_EQ(played.size(), 150u);
+    EXPECT_EQ(played[99], 1);
+    EXPECT_EQ(played[100], 2);
+    ASSERT_TRUE(eventually([&] { return run.doneCount() == 1; }));
+    EXPECT_EQ(run.done[0], &run.headerA);
+    played = run.sink.pull(80);
+    EXPECT_EQ(played[49], 2);
+    EXPECT_EQ(played[50], 0) << "silence once the queue is empty";
+    EXPECT_EQ(run.out.close(), kWaveOk);
+    EXPECT_EQ(run.doneCount(), 2u);
+}
+
+// The device goes away halfway through the first buffer: the stream opens the default device
+// again by itself and plays on from the very sample where the sound stopped.
+TEST(PulledQueuedWaveOutTest, ALostDeviceIsReplacedAndTheSoundGoesOn)
+{
+    testing::internal::CaptureStderr();
+    QueuedRun run;
+    EXPECT_EQ(run.sink.pull(50), std::vector<int16_t>(50, 1));
+    run.sink.lose();
+    ASSERT_TRUE(eventually([&] { return run.sink.opens == 2 && run.sink.isOpen(); }));
+    EXPECT_FALSE(run.sink.paused) << "a playing stream plays on";
+    const std::vector<int16_t> played = run.sink.pull(100);
+    EXPECT_EQ(played[49], 1);
+    EXPECT_EQ(played[50], 2);
+    EXPECT_EQ(run.out.close(), kWaveOk);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(count(log, "quarnex: the sound device for the intro tunes was lost"), 1) << log;
+    EXPECT_EQ(count(log, "quarnex: sound for the intro tunes is back"), 1) << log;
+}
+
+// With no device to be had the stream waits, trying a few times a second rather than
+// spinning, and keeps its pause; when a device appears it plays on.
+TEST(PulledQueuedWaveOutTest, WithoutAnyDeviceItRetriesCalmlyUntilOneReturns)
+{
+    testing::internal::CaptureStderr();
+    QueuedRun run;
+    EXPECT_EQ(run.out.pause(), kWaveOk);
+    run.sink.refuse = true;
+    run.sink.lose();
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    const int attempts = run.sink.opens - 1;
+    EXPECT_GE(attempts, 1);
+    EXPECT_LE(attempts, 5);
+    run.sink.refuse = false;
+    ASSERT_TRUE(eventually([&] { return run.sink.isOpen(); }));
+    EXPECT_TRUE(run.sink.paused) << "a paused stream stays paused";
+    EXPECT_EQ(run.out.restart(), kWaveOk);
+    EXPECT_EQ(run.sink.pull(10), std::vector<int16_t>(10, 1));
+    EXPECT_EQ(run.out.close(), kWaveOk);
+    testing::internal::GetCapturedStderr();
+}
+
+// A ring of frames that count up, so the samples say where in the ring they came from.
+std::vector<int16_t> countingRing(int frames)
+{
+    std::vector<int16_t> ring(size_t(frames) * 2);
+    for (int frame = 0; frame < frames; ++frame) {
+        ring[size_t(frame) * 2] = int16_t(frame);
+        ring[size_t(frame) * 2 + 1] = int16_t(-frame);
+    }
+    return ring;
+}
+
+TEST(PulledLoopingWaveOutTest, NoDeviceFailsTheOpenWithOneLine)
+{
+    ScriptedSink sink;
+    sink.refuse = true;
+    VirtualClock clock;
+    PulledLoopingWaveOut out(sink, clock, "the reader's music");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(out.open());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "quarnex: no sound for the reader's music: the test device: refused\n");
+}
+
+// The device goes away while the ring plays: the position runs on with the clock, in silence,
+// so the player keeps rendering and the note bars keep moving; the default device is tried
+// again every quarter second and, once it opens, plays the ring from where the music is now.
+TEST(PulledLoopingWaveOutTest, ALostDeviceLeavesTheClockToKeepTimeUntilANewOneOpens)
+{
+    constexpr int kFrames = 44100;
+    const std::vector<int16_t> ring = countingRing(kFrames);
+    ScriptedSink sink;
+    VirtualClock clock;
+    PulledLoopingWaveOut out(sink, clock, "the reader's music");
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(out.open());
+    EXPECT_EQ(sink.channels, 2);
+    out.play(ring.data(), kFrames * 4);
+    std::vector<int16_t> played = sink.pull(200);
+    EXPECT_EQ(played[198], 99);
+    EXPECT_EQ(out.position(), 400u);
+
+    sink.refuse = true;
+    sink.lose();
+    EXPECT_EQ(out.position(), 400u);  // lost now; the first try to reopen fails
+    EXPECT_EQ(sink.opens, 2);
+    clock.advance(0.1);
+    EXPECT_EQ(out.position(), 400u + 4410u * 4);
+    EXPECT_EQ(sink.opens, 2) << "no second try within a quarter second";
+    clock.advance(0.2);
+    EXPECT_EQ(out.position(), 400u + 13230u * 4);
+    EXPECT_EQ(sink.opens, 3);
+
+    sink.refuse = false;
+    clock.advance(0.25);
+    const uint64_t position = out.position();
+    EXPECT_EQ(position, 400u + 24255u * 4);
+    EXPECT_EQ(sink.opens, 4);
+    played = sink.pull(4);
+    EXPECT_EQ(played[0], 100 + 24255);
+    EXPECT_EQ(played[2], 100 + 24256);
+    EXPECT_EQ(out.position(), position + 8);
+    out.reset();
+    out.close();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(count(log, "the sound device for the reader's music was lost"), 1) << log;
+    EXPECT_EQ(count(log, "sound for the reader's music is back"), 1) << log;
+}
+
+TEST(PulledLoopingWaveOutTest, ResetSilencesAndAStoppedRingIsNotWatched)
+{
+    const std::vector<int16_t> ring = countingRing(100);
+    ScriptedSink sink;
+    VirtualClock clock;
+    PulledLoopingWaveOut out(sink, clock, "the reader's music");
+    ASSERT_TRUE(out.open());
+    out.play(ring.data(), 100 * 4);
+    EXPECT_EQ(sink.pull(300)[250], 25) << "the ring loops";
+    out.reset();
+    sink.paused = false;
+    EXPECT_EQ(sink.pull(8), std::vector<int16_t>(8, 0));
+    sink.lose();
+    clock.advance(1);
+    out.position();
+    EXPECT_EQ(sink.opens, 1);
+}
+
+}  // namespace
+}  // namespace quarnex
