@@ -5,13 +5,20 @@
 #include "assets/bundle.h"
 #include "display/display.h"
 
+#include <functional>
+
 namespace quarnex {
+
+class Magazine;
 
 // Makes the standard output and error reach the user before anything is printed (on Windows a
 // windowed program has them only when started from a console).
 void connectStandardStreams();
 
+// Called after every frame the magazine shows, with the clock's time in seconds.
+using BetweenFrames = std::function<void(Magazine& magazine, double now)>;
+
 // Runs the issue to its end and returns the exit status.
-int runOnDesktop(const IssueBundle& issue, const DisplaySettings& settings);
+int runOnDesktop(const IssueBundle& issue, const DisplaySettings& settings, const BetweenFrames& betweenFrames);
 
 }  // namespace quarnex

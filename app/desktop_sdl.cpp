@@ -14,7 +14,7 @@ namespace quarnex {
 // A program on this desktop has its standard streams from the start.
 void connectStandardStreams() {}
 
-int runOnDesktop(const IssueBundle& issue, const DisplaySettings& settings)
+int runOnDesktop(const IssueBundle& issue, const DisplaySettings& settings, const BetweenFrames& betweenFrames)
 {
     SystemClock clock;
     KeyStates keys;
@@ -27,6 +27,8 @@ int runOnDesktop(const IssueBundle& issue, const DisplaySettings& settings)
     int status = 0;
     {
         Magazine magazine({clock, keys, *display, sid, xm}, issue);
+        if (betweenFrames)
+            magazine.setFrameHook([&] { betweenFrames(magazine, clock.timerSeconds()); });
         status = magazine.run();
     }
     SDL_Quit();

@@ -32,7 +32,7 @@ void connectStandardStreams()
         std::freopen("CONOUT$", "w", stderr);
 }
 
-int runOnDesktop(const IssueBundle& issue, const DisplaySettings& settings)
+int runOnDesktop(const IssueBundle& issue, const DisplaySettings& settings, const BetweenFrames& betweenFrames)
 {
     Win32Clock clock;
     KeyStates keys;
@@ -43,6 +43,8 @@ int runOnDesktop(const IssueBundle& issue, const DisplaySettings& settings)
     SidPlayer sid(sidDevice, showAtMostOnce(showWin32ErrorBox));
     XmPlayer xm(xmDevice);
     Magazine magazine({clock, keys, *display, sid, xm}, issue);
+    if (betweenFrames)
+        magazine.setFrameHook([&] { betweenFrames(magazine, clock.timerSeconds()); });
     return magazine.run();
 }
 

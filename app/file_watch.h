@@ -1,6 +1,7 @@
-// Tells when any of a set of files has been written, created, removed or renamed: through
-// inotify where the system offers it, and by comparing modification times once a second in
-// any case (that also notices a file appearing in a folder that did not exist).
+// Tells when any of a set of files has been written, created, removed or renamed: at once
+// where the system gives notices (inotify on Linux), and by comparing modification times
+// once a second in any case (that also notices a file appearing in a folder that did not
+// exist).
 #pragma once
 
 #include <filesystem>

@@ -1,8 +1,59 @@
-// The magazine program: reads the command line, then runs the shipped issue on the desktop.
+// The magazine program: reads the command line, chooses the issue, then runs it on the
+// desktop.
 #include "app/desktop.h"
+#include "app/live_issue.h"
 #include "app/options.h"
+#include "platform/platform.h"
+#include "tools/issue/compiled_issue.h"
+#include "tools/issue/issue_image.h"
+#include "tools/issue/packed_program.h"
 
 #include <cstdio>
+
+namespace quarnex {
+namespace {
+
+void printLine(const std::string& line)
+{
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+// The issue shown: the one this program's file carries, else the folder of --issue, shown
+// live, else the built-in one. A carried issue that is damaged is refused, never replaced.
+int runChosenIssue(const Options& options)
+{
+    const std::filesystem::path program = programFile();
+    const issue::CarriedIssue carried =
+        program.empty() ? issue::CarriedIssue{} : issue::readCarriedIssue(program);
+    std::string problem = carried.problem;
+    if (carried.status == issue::CarriedIssue::Status::kFound) {
+        issue::Issue decoded;
+        if (issue::decodeIssueImage(carried.image, decoded, problem)) {
+            if (!options.issueFolder.empty())
+                printLine("quarnex: this program carries its own issue; --issue " + options.issueFolder + " is not used");
+            const issue::CompiledIssue compiled(std::move(decoded));
+            return runOnDesktop(compiled.bundle(), options.display, {});
+        }
+    }
+    if (carried.status != issue::CarriedIssue::Status::kNone) {
+        printLine("quarnex: the issue carried by " + program.string() + " is damaged: " + problem +
+                  "; get a new copy of the program");
+        return 1;
+    }
+    if (!options.issueFolder.empty()) {
+        const std::unique_ptr<LiveIssue> live = LiveIssue::open(options.issueFolder, printLine, 0.0);
+        if (!live) {
+            printLine("quarnex: the issue in " + options.issueFolder + " has errors");
+            return 1;
+        }
+        return runOnDesktop(live->bundle(), options.display,
+                            [&live](Magazine& magazine, double now) { live->update(magazine, now); });
+    }
+    return runOnDesktop(shippedIssue(), options.display, {});
+}
+
+}  // namespace
+}  // namespace quarnex
 
 int main(int argc, char** argv)
 {
@@ -22,5 +73,5 @@ int main(int argc, char** argv)
     case Options::Action::kRun:
         break;
     }
-    return runOnDesktop(shippedIssue(), options.display);
+    return runChosenIssue(options);
 }

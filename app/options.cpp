@@ -60,6 +60,11 @@ constexpr OptionSpec kOptionSpecs[] = {
              return std::string();
          return "'--scale' takes sharp, integer, nearest or smooth, not '" + std::string(value) + "'";
      }},
+    {"--issue", true,
+     [](Options& o, std::string_view value) {
+         o.issueFolder = value;
+         return value.empty() ? std::string("'--issue' needs a folder") : std::string();
+     }},
 };
 
 const OptionSpec* findOption(std::string_view name)
@@ -129,6 +134,8 @@ Shows the QUARNEX magazine: an intro with C64 music, then the reader.
                      integer  whole-pixel enlargement only, with a black border
                      nearest  nearest pixel: crisp, but pixels of uneven size
                      smooth   smooth filtering all the way
+  --issue=DIR      show the issue in the folder DIR instead of the built-in one,
+                   and every change saved to it while the magazine runs
   -h, --help       show this help and exit
   --version        show the version and exit
 

@@ -1,5 +1,5 @@
-// The magazine's command line. Options choose how the magazine is shown on this desktop,
-// never what it shows.
+// The magazine's command line. Options choose how the magazine is shown on this desktop and,
+// with --issue, an issue folder to show instead of the built-in issue.
 #pragma once
 
 #include "display/display.h"
@@ -19,6 +19,7 @@ struct Options {
     };
     Action action = Action::kRun;
     DisplaySettings display;
+    std::string issueFolder;  // empty: none named
     std::string error;
 };
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -136,6 +137,9 @@ inline bool held(uint16_t stateWord) { return stateWord != 0; }
 // Asks for the highest scheduling priority for an audio thread. Best effort: real-time
 // scheduling needs privileges most users do not have, and then the thread runs as before.
 void requestTimeCriticalPriority(std::thread& thread);
+
+// The file of the running program, empty when the system does not say.
+std::filesystem::path programFile();
 
 // ---- looping wave output (XM) ----------------------------------------------------
 

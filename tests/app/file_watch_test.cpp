@@ -1,5 +1,6 @@
-// FileWatch: a write to a watched file is seen at once, a file that appears where no folder
-// was is seen by the check once a second, and nothing is reported when nothing changed.
+// FileWatch: a write to a watched file is seen at once (where the system gives notices), a
+// file that appears where no folder was is seen by the check once a second, and nothing is
+// reported when nothing changed.
 #include "app/file_watch.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,12 @@ namespace quarnex {
 namespace {
 
 namespace fs = std::filesystem;
+
+#ifdef __linux__
+constexpr bool kNotices = true;
+#else
+constexpr bool kNotices = false;
+#endif
 
 class FileWatchTest : public ::testing::Test {
 protected:
@@ -46,9 +53,11 @@ TEST_F(FileWatchTest, AWriteIsSeenAtOnce)
         const char* name;
         void (*change)(const fs::path& dir);
     } cases[] = {
-        {"written", [](const fs::path& dir) { write(dir / "articles/one.txt", "two\n"); }},
+        // New texts have a new length: without notices, a change within the file system's
+        // time step shows only in the length.
+        {"written", [](const fs::path& dir) { write(dir / "articles/one.txt", "one, two\n"); }},
         {"replaced by a rename", [](const fs::path& dir) {
-             write(dir / "articles/.one.txt.new", "two\n");
+             write(dir / "articles/.one.txt.new", "one, two\n");
              fs::rename(dir / "articles/.one.txt.new", dir / "articles/one.txt");
          }},
         {"removed", [](const fs::path& dir) { fs::remove(dir / "articles/one.txt"); }},
@@ -59,8 +68,9 @@ TEST_F(FileWatchTest, AWriteIsSeenAtOnce)
         FileWatch watch;
         watch.watch({dir_ / "issue.txt", dir_ / "articles/one.txt"}, 0.0);
         c.change(dir_);
-        EXPECT_TRUE(watch.changed(0.0));
-        EXPECT_FALSE(watch.changed(0.1));
+        // At once where the system gives notices; by the next check, a second later, anywhere.
+        EXPECT_TRUE(watch.changed(0.0) || (!kNotices && watch.changed(1.0)));
+        EXPECT_FALSE(watch.changed(kNotices ? 0.1 : 1.5));
     }
 }
 

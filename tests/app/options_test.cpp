@@ -41,6 +41,8 @@ TEST(OptionsTest, CommandLines)
         {{"--scale="}, Action::kUsageError, true, ScaleMode::kSharp},
         {{"--window=yes"}, Action::kUsageError, true, ScaleMode::kSharp},
         {{"--window", "--help=me"}, Action::kUsageError, true, ScaleMode::kSharp},
+        {{"--issue"}, Action::kUsageError, true, ScaleMode::kSharp},
+        {{"--issue="}, Action::kUsageError, true, ScaleMode::kSharp},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -57,6 +59,16 @@ TEST(OptionsTest, CommandLines)
     }
 }
 
+TEST(OptionsTest, AnIssueFolder)
+{
+    EXPECT_EQ(parse({}).issueFolder, "");
+    EXPECT_EQ(parse({"--issue", "issue51"}).issueFolder, "issue51");
+    EXPECT_EQ(parse({"--issue=issue 51", "--window"}).issueFolder, "issue 51");
+    EXPECT_EQ(parse({"--issue=a", "--issue=b"}).issueFolder, "b");
+    EXPECT_EQ(parse({"--issue", "--window"}).issueFolder, "--window");  // a folder may be named so
+    EXPECT_EQ(parse({"--issue="}).error, "'--issue' needs a folder");
+}
+
 TEST(OptionsTest, ErrorsNameTheArgument)
 {
     EXPECT_EQ(parse({"--frobnicate"}).error, "unknown option '--frobnicate'");
@@ -70,7 +82,7 @@ TEST(OptionsTest, HelpNamesEveryOptionAndTheVersionIsOneLine)
 {
     const std::string help = usageText();
     for (const char* option : {"--fullscreen", "--window", "--scale=MODE", "sharp", "integer", "nearest", "smooth",
-                               "--help", "--version", "Alt+Enter"})
+                               "--issue=DIR", "--help", "--version", "Alt+Enter"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     const std::string version = versionText();
     EXPECT_EQ(version.rfind("quarnex ", 0), 0u);

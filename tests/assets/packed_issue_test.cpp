@@ -1,5 +1,6 @@
 // An issue compiled at run time, its image for carrying in a program, and the packed program:
 // the same tables as the build compiles in, and every damaged payload refused.
+#include "platform/platform.h"
 #include "tools/issue/compiled_issue.h"
 #include "tools/issue/issue_image.h"
 #include "tools/issue/packed_program.h"
@@ -72,7 +73,7 @@ Issue fixtureIssue()
 
 std::vector<uint8_t> thisProgram()
 {
-    std::ifstream in("/proc/self/exe", std::ios::binary);
+    std::ifstream in(programFile(), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -168,7 +169,7 @@ TEST(PackedProgram, APlainProgramCarriesNothing)
     });
     EXPECT_EQ(end, program.size());
     EXPECT_EQ(findCarriedIssue(program).status, CarriedIssue::Status::kNone);
-    EXPECT_EQ(readCarriedIssue("/proc/self/exe").status, CarriedIssue::Status::kNone);
+    EXPECT_EQ(readCarriedIssue(programFile()).status, CarriedIssue::Status::kNone);
     const std::vector<uint8_t> text = {'#', '!', '/', 'b', 'i', 'n', '/', 's', 'h', '\n'};
     EXPECT_EQ(findCarriedIssue(text).status, CarriedIssue::Status::kNone);
 }
@@ -189,7 +190,7 @@ TEST(PackedProgram, CarriesOneIssueAndRepackingReplacesIt)
     EXPECT_EQ(found.image, second);
 
     EXPECT_FALSE(packProgram(second, first, packed, error));
-    EXPECT_EQ(error, "not an ELF program");
+    EXPECT_EQ(error, "not a program (neither ELF nor PE)");
 }
 
 TEST(PackedProgram, ADamagedPayloadIsRefusedNotIgnored)
@@ -205,10 +206,10 @@ TEST(PackedProgram, ADamagedPayloadIsRefusedNotIgnored)
         std::function<void(std::vector<uint8_t>&)> damage;
         const char* problem;
     } cases[] = {
-        {"flipped bit in the issue", [&](auto& b) { b[payload + 1000] ^= 0x10; }, "fails its checksum"},
-        {"flipped bit in the checksum", [&](auto& b) { b[trailer + 16] ^= 1; }, "fails its checksum"},
+        {"flipped bit in the issue", [&](auto& b) { b[payload + 1000] ^= 0x10; }, "its checksum does not match"},
+        {"flipped bit in the checksum", [&](auto& b) { b[trailer + 16] ^= 1; }, "its checksum does not match"},
         {"flipped bit in the magic", [&](auto& b) { b[trailer] ^= 1; }, "cut short or overwritten"},
-        {"size too small", [&](auto& b) { b[trailer + 8] ^= 4; }, "does not have the size"},
+        {"size too small", [&](auto& b) { b[trailer + 8] ^= 4; }, "its size is not the one"},
         {"newer trailer", [&](auto& b) { b[trailer + 20] = 2; }, "in a format"},
         {"last byte cut", [](auto& b) { b.pop_back(); }, "cut short or overwritten"},
         {"trailer cut", [](auto& b) { b.resize(b.size() - kTrailerSize); }, "cut short or overwritten"},
@@ -259,7 +260,53 @@ std::vector<uint8_t> syntheticElf(bool wide, bool bigEndian, size_t dataEnd)
     return file;
 }
 
-TEST(PackedProgram, TheExecutableImageEndsWhereItsHeadersSay)
+// A small PE file: headers to 0x400, one section's raw data, two COFF symbols with a string
+// table, and a certificate table at the end.
+std::vector<uint8_t> syntheticPe()
+{
+    std::vector<uint8_t> file(0x740, 0);
+    const auto put = [&](size_t at, uint32_t value, int width) {
+        for (int i = 0; i < width; ++i)
+            file[at + size_t(i)] = uint8_t(value >> (8 * i));
+    };
+    file[0] = 'M', file[1] = 'Z';
+    put(0x3C, 0x80, 4);
+    std::memcpy(&file[0x80], "PE\0\0", 4);
+    put(0x80 + 6, 1, 2);          // sections
+    put(0x80 + 12, 0x600, 4);     // symbols ...
+    put(0x80 + 16, 2, 4);         // ... two of 18 bytes
+    put(0x80 + 20, 0xF0, 2);      // optional header size
+    const size_t optional = 0x80 + 24;
+    put(optional, 0x20B, 2);      // PE32+
+    put(optional + 60, 0x400, 4); // size of the headers
+    put(optional + 108, 16, 4);   // data directories
+    put(optional + 112 + 4 * 8, 0x700, 4);
+    put(optional + 112 + 4 * 8 + 4, 0x40, 4);
+    put(optional + 0xF0 + 16, 0x100, 4);
+    put(optional + 0xF0 + 20, 0x400, 4);
+    put(0x600 + 36, 0x10, 4);     // the string table's size
+    return file;
+}
+
+TEST(PackedProgram, AWindowsProgramEndsWhereItsHeadersSay)
+{
+    const std::vector<uint8_t> pe = syntheticPe();
+    EXPECT_EQ(findCarriedIssue(pe).status, CarriedIssue::Status::kNone);
+    std::vector<uint8_t> packed;
+    std::string error;
+    ASSERT_TRUE(packProgram(pe, std::vector<uint8_t>{9, 9, 9}, packed, error)) << error;
+    EXPECT_EQ(packed.size(), pe.size() + 3 + kTrailerSize);
+    const CarriedIssue found = findCarriedIssue(packed);
+    EXPECT_EQ(found.status, CarriedIssue::Status::kFound);
+    EXPECT_EQ(found.image, (std::vector<uint8_t>{9, 9, 9}));
+    packed.resize(pe.size() + 2);
+    EXPECT_EQ(findCarriedIssue(packed).status, CarriedIssue::Status::kDamaged);
+    std::vector<uint8_t> cut = pe;
+    cut.resize(0x720);  // inside the certificate table
+    EXPECT_FALSE(packProgram(cut, std::vector<uint8_t>{9}, packed, error));
+}
+
+TEST(PackedProgram, AnElfProgramEndsWhereItsHeadersSay)
 {
     for (const bool wide : {false, true})
         for (const bool bigEndian : {false, true}) {

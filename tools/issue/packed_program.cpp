@@ -98,17 +98,56 @@ ReadAt spanReader(std::span<const uint8_t> file)
     };
 }
 
-}  // namespace
-
-uint32_t crc32(std::span<const uint8_t> bytes)
+// A Windows program: the headers, every section's raw data, the COFF symbol and string
+// tables and the certificate table, all placed by file offset.
+std::optional<uint64_t> peImageEnd(uint64_t fileSize, const ReadAt& read)
 {
-    uint32_t c = 0xFFFFFFFFu;
-    for (const uint8_t b : bytes)
-        c = kCrcTable[(c ^ b) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
+    uint8_t dos[64] = {};
+    if (fileSize < sizeof dos || !read(0, dos, sizeof dos) || dos[0] != 'M' || dos[1] != 'Z')
+        return std::nullopt;
+    const uint64_t pe = littleEndian(dos + 0x3C, 4);
+    uint8_t coff[24] = {};
+    if (pe > fileSize || fileSize - pe < sizeof coff || !read(pe, coff, sizeof coff) ||
+        std::memcmp(coff, "PE\0\0", 4) != 0)
+        return std::nullopt;
+    const uint64_t sections = littleEndian(coff + 6, 2);
+    const uint64_t symbols = littleEndian(coff + 12, 4), symbolCount = littleEndian(coff + 16, 4);
+    const uint64_t optionalSize = littleEndian(coff + 20, 2);
+    const uint64_t optional = pe + sizeof coff;
+    std::vector<uint8_t> header(static_cast<size_t>(optionalSize));
+    if (optionalSize < 0x60 || optional + optionalSize > fileSize || !read(optional, header.data(), header.size()))
+        return std::nullopt;
+    const bool wide = littleEndian(header.data(), 2) == 0x20B;
+    uint64_t end = 0;
+    if (!extend(end, 0, littleEndian(header.data() + 60, 4), fileSize) ||
+        !extend(end, optional, optionalSize + sections * 40, fileSize))
+        return std::nullopt;
+    // Data directory 4, the certificate table, holds a file offset rather than an address.
+    const size_t directories = wide ? 112 : 96, count = wide ? 108 : 92;
+    if (header.size() >= directories + 5 * 8 && littleEndian(header.data() + count, 4) > 4) {
+        const uint8_t* certificates = header.data() + directories + 4 * 8;
+        if (!extend(end, littleEndian(certificates, 4), littleEndian(certificates + 4, 4), fileSize))
+            return std::nullopt;
+    }
+    std::vector<uint8_t> table(size_t(sections * 40));
+    if (!table.empty() && !read(optional + optionalSize, table.data(), table.size()))
+        return std::nullopt;
+    for (size_t at = 0; at < table.size(); at += 40)
+        if (!extend(end, littleEndian(&table[at + 20], 4), littleEndian(&table[at + 16], 4), fileSize))
+            return std::nullopt;
+    if (symbols) {
+        // The string table follows the symbols and starts with its own size.
+        uint8_t size[4] = {};
+        const uint64_t strings = symbols + symbolCount * 18;
+        if (!extend(end, symbols, symbolCount * 18 + 4, fileSize) || !read(strings, size, sizeof size) ||
+            !extend(end, strings, littleEndian(size, 4), fileSize))
+            return std::nullopt;
+    }
+    return end;
 }
 
-std::optional<uint64_t> executableImageEnd(uint64_t fileSize, const ReadAt& read)
+// A Linux program: every header, segment and section the ELF headers describe.
+std::optional<uint64_t> elfImageEnd(uint64_t fileSize, const ReadAt& read)
 {
     uint8_t header[64] = {};
     if (fileSize < 52 || !read(0, header, std::min<uint64_t>(fileSize, sizeof header)))
@@ -161,6 +200,23 @@ std::optional<uint64_t> executableImageEnd(uint64_t fileSize, const ReadAt& read
     return end;
 }
 
+}  // namespace
+
+uint32_t crc32(std::span<const uint8_t> bytes)
+{
+    uint32_t c = 0xFFFFFFFFu;
+    for (const uint8_t b : bytes)
+        c = kCrcTable[(c ^ b) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+std::optional<uint64_t> executableImageEnd(uint64_t fileSize, const ReadAt& read)
+{
+    if (std::optional<uint64_t> end = elfImageEnd(fileSize, read))
+        return end;
+    return peImageEnd(fileSize, read);
+}
+
 CarriedIssue findCarriedIssue(uint64_t fileSize, const ReadAt& read)
 {
     const std::optional<uint64_t> imageEnd = executableImageEnd(fileSize, read);
@@ -168,25 +224,25 @@ CarriedIssue findCarriedIssue(uint64_t fileSize, const ReadAt& read)
         return {};
     const uint64_t extra = fileSize - *imageEnd;
     if (extra < kTrailerSize)
-        return damaged("the issue it carries is cut short");
+        return damaged("it is cut short");
     uint8_t trailer[kTrailerSize];
     if (!read(fileSize - kTrailerSize, trailer, kTrailerSize))
         return damaged("its end cannot be read");
     if (std::memcmp(trailer, kTrailerMagic, sizeof kTrailerMagic) != 0)
-        return damaged("the issue it carries is cut short or overwritten");
+        return damaged("it is cut short or overwritten");
     const uint64_t size = littleEndian(trailer + 8, 8);
     const auto crc = uint32_t(littleEndian(trailer + 16, 4));
     const auto version = uint32_t(littleEndian(trailer + 20, 4));
     if (version != kTrailerVersion)
-        return damaged("the issue it carries is in a format this program does not know");
+        return damaged("it is in a format this program does not know");
     if (size != extra - kTrailerSize || size > kMaxIssueImage)
-        return damaged("the issue it carries does not have the size its trailer gives");
+        return damaged("its size is not the one its trailer gives");
     CarriedIssue carried;
     carried.image.resize(size_t(size));
     if (!read(*imageEnd, carried.image.data(), carried.image.size()))
-        return damaged("the issue it carries cannot be read");
+        return damaged("it cannot be read");
     if (crc32(carried.image) != crc)
-        return damaged("the issue it carries fails its checksum");
+        return damaged("its checksum does not match");
     carried.status = CarriedIssue::Status::kFound;
     return carried;
 }
@@ -217,7 +273,7 @@ bool packProgram(std::span<const uint8_t> program, std::span<const uint8_t> issu
 {
     const std::optional<uint64_t> imageEnd = executableImageEnd(program.size(), spanReader(program));
     if (!imageEnd) {
-        error = "not an ELF program";
+        error = "not a program (neither ELF nor PE)";
         return false;
     }
     packed.assign(program.begin(), program.begin() + std::ptrdiff_t(*imageEnd));

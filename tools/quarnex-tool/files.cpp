@@ -6,13 +6,29 @@
 #include <fstream>
 #include <iterator>
 
-#include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace quarnex::tool {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The permissions of a new file made with mode: less the user's umask where there is one.
+fs::perms newFilePermissions(unsigned mode)
+{
+#ifdef _WIN32
+    return fs::perms(mode);
+#else
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return fs::perms(mode & ~unsigned(mask));
+#endif
+}
+
+}  // namespace
 
 bool readFile(const fs::path& path, size_t maxBytes, std::vector<uint8_t>& bytes, std::string& error)
 {
@@ -44,7 +60,8 @@ OutputFile::~OutputFile()
 {
     if (file_) {
         std::fclose(file_);
-        ::unlink(temporary_.c_str());
+        std::error_code ignored;
+        fs::remove(temporary_, ignored);
     }
 }
 
@@ -62,7 +79,8 @@ bool OutputFile::open(const fs::path& path, std::string& error)
     file_ = ::fdopen(fd, "wb");
     if (!file_) {
         ::close(fd);
-        ::unlink(temporary_.c_str());
+        std::error_code ignored;
+        fs::remove(temporary_, ignored);
         error = "cannot write '" + path.string() + "': " + std::strerror(errno);
         return false;
     }
@@ -78,16 +96,24 @@ bool OutputFile::write(std::span<const uint8_t> bytes)
 
 bool OutputFile::commit(unsigned mode, std::string& error)
 {
-    // The permissions a newly created file would get under the user's umask.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    const bool written = !failed_ && std::fflush(file_) == 0 && ::fchmod(::fileno(file_), mode_t(mode) & ~mask) == 0;
+    const bool written = !failed_ && std::fflush(file_) == 0;
     const int writeErrno = errno;
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
-    if (!written || !closed || std::rename(temporary_.c_str(), path_.c_str()) != 0) {
-        error = "cannot write '" + path_.string() + "': " + std::strerror(written && closed ? errno : writeErrno);
-        ::unlink(temporary_.c_str());
+    std::error_code ec;
+    if (!written || !closed) {
+        error = "cannot write '" + path_.string() + "': " + std::strerror(writeErrno);
+    } else {
+        // mkstemp made the file private; it gets the permissions of any new file. The rename
+        // replaces an existing file on every system.
+        fs::permissions(temporary_, newFilePermissions(mode), ec);
+        if (!ec)
+            fs::rename(temporary_, path_, ec);
+        if (ec)
+            error = "cannot write '" + path_.string() + "': " + ec.message();
+    }
+    if (!error.empty()) {
+        fs::remove(temporary_, ec);
         return false;
     }
     return true;
@@ -143,7 +169,7 @@ bool WavWriter::commit(std::string& error)
 }
 
 ProgressLine::ProgressLine(std::string command, double total)
-    : command_(std::move(command)), total_(total), shown_(::isatty(STDERR_FILENO) == 1)
+    : command_(std::move(command)), total_(total), shown_(::isatty(STDERR_FILENO) != 0)
 {
 }
 

@@ -25,7 +25,7 @@ public:
 
     bool open(const std::filesystem::path& path, std::string& error);
     bool write(std::span<const uint8_t> bytes);
-    // Gives the file the permission bits mode less the umask, closes it and renames it
+    // Closes the file, gives it the permission bits mode less the umask and renames it
     // into place.
     bool commit(unsigned mode, std::string& error);
 

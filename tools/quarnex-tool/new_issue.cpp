@@ -8,8 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-
-#include <sys/stat.h>
+#include <random>
 
 namespace quarnex::tool {
 namespace {
@@ -34,34 +33,59 @@ bool writeSources(const fs::path& folder, std::string& error)
     return true;
 }
 
+// A new, empty folder beside dir for writing into; made exclusively, so it cannot be one
+// that exists already.
+bool makeFolderBeside(const fs::path& dir, fs::path& folder)
+{
+    const fs::path parent = dir.has_parent_path() ? dir.parent_path() : fs::path(".");
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, "%08x", random());
+        folder = parent / ("." + dir.filename().string() + ".new-" + suffix);
+        std::error_code ec;
+        if (fs::create_directory(folder, ec))
+            return true;
+        if (ec)
+            return false;
+    }
+    return false;
+}
+
 int run(const Invocation& args)
 {
     const fs::path dir = args.operands()[0];
     std::error_code ec;
-    if (fs::exists(fs::symlink_status(dir, ec)) && !(fs::is_directory(fs::symlink_status(dir, ec)) && fs::is_empty(dir, ec)))
+    const fs::file_status status = fs::symlink_status(dir, ec);
+    const bool emptyFolder = fs::is_directory(status) && fs::is_empty(dir, ec);
+    if (fs::exists(status) && !emptyFolder)
         return args.fail("'" + dir.string() + "' already exists and is not an empty folder; nothing was written");
 
     // Everything is written into a hidden folder beside DIR and renamed into place at the
     // end, so a failure leaves nothing half made.
-    const fs::path parent = dir.has_parent_path() ? dir.parent_path() : fs::path(".");
-    std::string temporary = (parent / ("." + dir.filename().string() + ".XXXXXX")).string();
-    if (!::mkdtemp(temporary.data()))
-        return args.fail("cannot create a folder beside '" + dir.string() + "': " + std::strerror(errno));
+    fs::path temporary;
+    if (!makeFolderBeside(dir, temporary))
+        return args.fail("cannot create a folder beside '" + dir.string() + "'");
     std::string error;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    const bool written = writeSources(temporary, error) && ::chmod(temporary.c_str(), 0777 & ~mask) == 0;
-    if (!written || ::rename(temporary.c_str(), dir.c_str()) != 0) {
-        if (error.empty())
-            error = "cannot create '" + dir.string() + "': " + std::strerror(errno);
+    if (writeSources(temporary, error)) {
+        ec.clear();
+        if (emptyFolder)
+            fs::remove(dir, ec);
+        if (!ec)
+            fs::rename(temporary, dir, ec);
+        if (ec)
+            error = "cannot create '" + dir.string() + "': " + ec.message();
+    }
+    if (!error.empty()) {
         fs::remove_all(temporary, ec);
         return args.fail(error);
     }
+    const std::string name = dir.string();
     std::printf("%s: a new issue made from the built-in one (%zu files). Next:\n"
                 "  quarnex --issue %s  shows it, and every change as you save it\n"
                 "  quarnex-tool validate %s  lists every problem\n"
                 "  quarnex-tool pack %s -o FILE  writes one program that carries it\n",
-                dir.c_str(), issue::builtInIssueSources().size(), dir.c_str(), dir.c_str(), dir.c_str());
+                name.c_str(), issue::builtInIssueSources().size(), name.c_str(), name.c_str(), name.c_str());
     return kSuccess;
 }
 

@@ -1,5 +1,6 @@
 // quarnex-tool pack DIR -o FILE: writes a copy of the quarnex program that carries the
 // compiled issue of DIR, so that the issue ships as one file.
+#include "platform/platform.h"
 #include "tools/issue/compiled_issue.h"
 #include "tools/issue/issue_image.h"
 #include "tools/issue/packed_program.h"
@@ -16,12 +17,12 @@ namespace fs = std::filesystem;
 
 constexpr size_t kMaxProgramBytes = size_t(1) << 30;
 
-// The quarnex program installed beside this quarnex-tool.
+// The quarnex program installed beside this quarnex-tool ("quarnex.exe" beside
+// "quarnex-tool.exe").
 fs::path programBesideTool()
 {
-    std::error_code ec;
-    const fs::path tool = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path() : tool.parent_path() / "quarnex";
+    const fs::path tool = programFile();
+    return tool.empty() ? fs::path() : tool.parent_path() / ("quarnex" + tool.extension().string());
 }
 
 int run(const Invocation& args)
@@ -54,7 +55,7 @@ int run(const Invocation& args)
     OutputFile file;
     if (!file.open(output, error) || !file.write(packed) || !file.commit(0777, error))
         return args.fail(error.empty() ? "cannot write '" + output + "'" : error);
-    std::printf("%s: %s, carrying \"%s\" (%zu bytes)\n", output.c_str(), program.filename().c_str(),
+    std::printf("%s: %s, carrying \"%s\" (%zu bytes)\n", output.c_str(), program.filename().string().c_str(),
                 std::string(compiled->bundle().issueTitle).c_str(), packed.size());
     return kSuccess;
 }

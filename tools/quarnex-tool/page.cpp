@@ -51,6 +51,9 @@ int run(const Invocation& args)
     magazine.startUp();
     magazine.enterReader();
     magazine.showArticle(article, *top, *skin);
+    // The reader's first frame of a page settles its offset (a page shorter than the screen
+    // sits 5 pixels lower from then on); the second frame is the page as the reader shows it.
+    magazine.drawReaderFrame();
     magazine.drawReaderFrame();
 
     // writeFramePng prints its own reason on failure.
