@@ -11,6 +11,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <limits>
 
 namespace quarnex::tool {
 namespace {
@@ -19,7 +20,7 @@ int run(const Invocation& args)
 {
     int article = 0;
     const std::string& which = args.operands()[0];
-    const std::optional<int> top = args.number("top", 0, 4999, 0);
+    const std::optional<int> top = args.number("top", 0, std::numeric_limits<int>::max(), 0);
     const std::optional<int> skin = args.number("skin", 1, 2, 1);
     if (!top || !skin)
         return kUsage;
@@ -63,7 +64,7 @@ int run(const Invocation& args)
 }
 
 constexpr OptionSpec kOptions[] = {
-    {0, "top", "N", "the first line shown, counted from 0 (default 0)"},
+    {0, "top", "N", "the first line shown, counted from 0 (default 0); a line past the\nlast page shows the last page"},
     {0, "skin", "1|2", "the skin: 1 Grunge, 2 Carbon (default 1)"},
     {0, "issue", "DIR", "compile the issue folder DIR instead of the built-in issue"},
     {'o', "output", "OUT.png", "the PNG file to write (800 x 600)"},
