@@ -185,7 +185,10 @@ TEST_F(IssueCopy, MissingAndOutsideFilesAreNamed)
 TEST_F(IssueCopy, LinksMayNotLeadOutOfTheFolder)
 {
     // Outside: a file of the original fixture; inside: a file of this copy.
-    fs::create_symlink(fs::absolute(kFixture / "tunes/fixture.sid"), dir_ / "tunes/outside.sid");
+    std::error_code ec;
+    fs::create_symlink(fs::absolute(kFixture / "tunes/fixture.sid"), dir_ / "tunes/outside.sid", ec);
+    if (ec)
+        GTEST_SKIP() << "no symbolic links can be made here: " << ec.message();
     fs::create_symlink("fixture.sid", dir_ / "tunes/inside.sid");
     fs::create_directory_symlink(fs::absolute(kFixture / "modules"), dir_ / "elsewhere");
     setManifestLine("tune.1", "tune.1 = tunes/outside.sid");
