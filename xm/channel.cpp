@@ -42,10 +42,11 @@ int32_t clampEnvelopeValue(int64_t value)
     return int32_t(std::clamp<int64_t>(value, 0, int64_t(64) << 16));
 }
 
+// Panning 0 is full left and 255 full right, as trackers save it.
 void recomputeTargets(XmVoice& voice)
 {
-    voice.firstTarget = voice.panning * voice.volume / 255;
-    voice.secondTarget = (255 - voice.panning) * voice.volume / 255;
+    voice.firstTarget = (255 - voice.panning) * voice.volume / 255;
+    voice.secondTarget = voice.panning * voice.volume / 255;
 }
 
 }  // namespace

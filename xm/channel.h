@@ -23,7 +23,7 @@ struct XmVoice {
     uint32_t startOffset;
     const XmSample* sample;  // null = idle
     int32_t firstTarget;     // level of the first (left) sample of each frame
-    int32_t secondTarget;
+    int32_t secondTarget;    // level of the second (right) sample
     uint32_t position;
     uint32_t positionFraction;
     uint32_t stepFraction;

@@ -74,9 +74,45 @@ TEST_F(PlayerTest, GoldenRenderOfTheFixture)
     ASSERT_EQ(player.xmLoad(image.data(), image.size()), 1);
     ASSERT_EQ(player.startRender(), 1);
     const auto pcm = render(player, 150);
-    EXPECT_EQ(fnv1a(pcm), 8368260794741584926ull);
+    EXPECT_EQ(fnv1a(pcm), 15617755276082257218ull);
     ASSERT_EQ(player.startRender(), 1);
     EXPECT_EQ(render(player, 150), pcm) << "a restart renders the same audio";
+}
+
+// Panning 0 is full left and 255 full right, from the sample header or from effect 8xx.
+TEST_F(PlayerTest, AHardPannedNoteSoundsOnItsOwnSideOnly)
+{
+    struct Case {
+        const char* name;
+        uint8_t samplePanning, effect, parameter;
+        bool left;
+    };
+    const Case cases[] = {
+        {"sample panning 0", 0, 0, 0, true},
+        {"sample panning 255", 255, 0, 0, false},
+        {"effect 800", 128, 0x08, 0x00, true},
+        {"effect 8FF", 128, 0x08, 0xFF, false},
+    };
+    for (const Case& c : cases) {
+        test::XmImage x;
+        x.header(1, 0, 1, 1, 1, 1, 6, 125, {0});
+        std::vector<TestCell> cells(64);
+        cells[0] = noteCell(49, c.effect, c.parameter);
+        x.pattern(64, cells);
+        test::TestSample sample = test::squareSample();
+        sample.panning = c.samplePanning;
+        x.instrument({sample});
+        ASSERT_EQ(player.xmLoad(x.bytes.data(), x.bytes.size()), 1) << c.name;
+        ASSERT_EQ(player.startRender(), 1);
+        const auto pcm = render(player, 10);
+        double left = 0, right = 0;
+        for (size_t i = 0; i < pcm.size(); i += 2) {
+            left += double(pcm[i]) * pcm[i];
+            right += double(pcm[i + 1]) * pcm[i + 1];
+        }
+        EXPECT_GT(c.left ? left : right, 0.0) << c.name;
+        EXPECT_EQ(c.left ? right : left, 0.0) << c.name;
+    }
 }
 
 TEST_F(PlayerTest, ElapsedTimeOfAFullRingAt125Bpm)
