@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/content_store.h"
-#include "app/magazine.h"
+#include "app/state.h"
 #include "gfx/gfx.h"
 #include "platform/platform.h"
 

@@ -32,12 +32,6 @@ constexpr int kBandHoverRight[2] = {393, 647};
 constexpr int kPointerLimitX = 792;
 constexpr int kPointerLimitY = 592;
 
-// Nearest integer, halves to even.
-int nearest(double value)
-{
-    return static_cast<int>(std::nearbyint(value));
-}
-
 }  // namespace
 
 void ControlPanel::drawButtons()

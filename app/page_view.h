@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/content_store.h"
-#include "app/magazine.h"
+#include "app/state.h"
 #include "display/display.h"
 #include "gfx/gfx.h"
 #include "platform/platform.h"

@@ -8,9 +8,6 @@
 namespace quarnex {
 namespace {
 
-constexpr int kPageTop = 193;
-constexpr int kPageBottom = 569;
-
 // Where a glyph's pixels and colours come from: the sheet at its top-left cell pixel, and
 // the colour table shifted to the colour index (entry v is then colours[v * 31]).
 struct GlyphSource {

@@ -5,6 +5,7 @@
 #include "assets/bundle.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -19,6 +20,12 @@ constexpr int kFramePixels = kFrameWidth * kFrameHeight;
 inline uint32_t packColour(int red, int green, int blue)
 {
     return static_cast<uint32_t>(red << 16 | green << 8 | blue);
+}
+
+// Nearest integer, halves to even (the default floating-point rounding mode).
+inline int nearest(double value)
+{
+    return static_cast<int>(std::nearbyint(value));
 }
 
 // 800 x 600 pixels 0x00RRGGBB, row-major, (0, 0) top left.
@@ -159,6 +166,9 @@ constexpr int kGlyphColourRows = 257;     // sheet values 0..255, plus a zero ro
 constexpr int kGlyphColourColumns = 31;   // colour indices 0..30; index 31 reads the next row
 constexpr int kGlyphCellWidth = 9;
 constexpr int kGlyphCellHeight = 12;
+// The reader's article page band, rows kPageTop..kPageBottom.
+constexpr int kPageTop = 193;
+constexpr int kPageBottom = 569;
 
 // The 9 x 12 text font. glyphSheet: 2048 x 28 palette indices, face 1 (bold) in rows 0..11,
 // face 2 (light) in rows 14..25, code k (32..255) at columns (k - 32) * 9 + 1 .. + 9.
@@ -182,7 +192,7 @@ void drawGlyph(FrameBuffer& frame, const Font& font, std::string_view s, int x, 
 // Transparent glyph (sheet value 0 is not written), limited to xmin..xmax, ymin..ymax.
 void drawGlyphClipped(FrameBuffer& frame, const Font& font, std::string_view s, int x, int y,
                       int xmin, int xmax, int ymin, int ymax, int face, int colour);
-// Opaque cell limited to the page band, rows 193..569; a space (or any code below 33)
+// Opaque cell limited to the page band, rows kPageTop..kPageBottom; a space (or any code below 33)
 // paints nothing, so the background under it stays visible.
 void drawGlyphInPage(FrameBuffer& frame, const Font& font, std::string_view s, int x, int y, int face, int colour);
 // drawGlyph / drawGlyphClipped for each byte of s, advancing 9 pixels per byte.

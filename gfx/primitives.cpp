@@ -91,12 +91,6 @@ constexpr RuleColours kSolidRules[8] = {
     {0xFF00FF, 0x880088},
 };
 
-// Nearest integer, halves to even (the default floating-point rounding mode).
-int nearest(double value)
-{
-    return static_cast<int>(std::nearbyint(value));
-}
-
 // The animated rule's colours by offset from its start. Every animated rule of a frame shares
 // one phase, so the sines are worked out once per frame and offset, not once per rule.
 struct RainbowColours {
