@@ -30,7 +30,8 @@ uint64_t packRecord(int order, int row, int32_t elapsed)
 
 XmPositionRecord unpackRecord(uint64_t word)
 {
-    return XmPositionRecord{uint8_t(word), uint8_t(word >> 8), uint32_t(word >> 16)};
+    return XmPositionRecord{.orderPosition = uint8_t(word), .row = uint8_t(word >> 8),
+                            .elapsedMilliseconds = uint32_t(word >> 16)};
 }
 
 void requestHighPriority(std::thread& thread)
@@ -143,7 +144,7 @@ int XmPlayer::xmLoad(const uint8_t* image, size_t size)
     xmUnload();
     if (!image || size > size_t(INT32_MAX))
         return 0;
-    state_->recordedImage = MemoryImage{image, int32_t(size), 0};
+    state_->recordedImage = MemoryImage{.base = image, .size = int32_t(size), .position = 0};
     setByteSource(state_->byteSource, memoryImageSource(state_->recordedImage));
     state_->loadedModule = createModule(state_->byteSource);
     return state_->loadedModule ? 1 : 0;
