@@ -54,11 +54,11 @@ public:
     void readPointerImages();
     void readButtonTable();
 
-    // Reader loop steps 4 and 5: F1/F2, button clicks, then menu clicks.
+    // Each reader frame, in this order: F1/F2 and button clicks, then menu clicks.
     void updateButtons();
     void handleMenuClick();
 
-    // Reader scene steps 2 and 3, and the pointer with its hot spot at (x, y).
+    // The reader scene's buttons and menus, and the pointer with its hot spot at (x, y).
     void drawButtons();
     void drawMenus();
     void drawPointer(int x, int y);
@@ -88,6 +88,7 @@ private:
     ButtonTable buttons_;
     std::array<uint32_t, kPointerSize * kPointerSize> normalPointer_{};
     std::array<uint32_t, kPointerSize * kPointerSize> hoverPointer_{};
+    RainbowColours rainbow_;
 };
 
 }  // namespace quarnex

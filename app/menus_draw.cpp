@@ -23,6 +23,13 @@ constexpr int kIssueTitleColour = 25;
 constexpr int kEntryColour = 2;
 constexpr int kSwitchColour = 1;
 
+// The two rainbow rules above and below the menus.
+constexpr int kUpperRuleRow = 57;
+constexpr int kLowerRuleRow = 122;
+constexpr int kRuleLeft = 144;
+constexpr int kRuleLength = 507;
+constexpr int kRainbowRule = 8;
+
 constexpr int kBandWidth = 245;
 constexpr int kBandHeight = 10;
 // Right edge of the hover test of each column (the band's own right edge).
@@ -102,8 +109,8 @@ void ControlPanel::drawMenus()
                     kPanelClipBottom, kBoldFace, kIssueTitleColour);
     drawMenuColumn(kLeftColumn);
     drawMenuColumn(kRightColumn);
-    drawRule(frame_, 57, 144, 507, 8, driver_.readerPhase);
-    drawRule(frame_, 122, 144, 507, 8, driver_.readerPhase);
+    drawRule(frame_, rainbow_, kUpperRuleRow, kRuleLeft, kRuleLength, kRainbowRule, driver_.readerPhase);
+    drawRule(frame_, rainbow_, kLowerRuleRow, kRuleLeft, kRuleLength, kRainbowRule, driver_.readerPhase);
 }
 
 void ControlPanel::drawPointer(int x, int y)

@@ -107,7 +107,7 @@ void PageView::drawLineRules(int top)
     for (int i = 0; i < kVisibleRows; ++i) {
         const int centre = kLineTop + reader_.scrollOffset + kLineHeight * i + kRuleDrop;
         if (centre >= kPageTop && centre < kPageBottom && isViewRow(top + i))
-            drawRule(frame_, centre, kRuleLeft, kRuleLength, ruleStyle(markers_[top + i]), driver_.readerPhase);
+            drawRule(frame_, rainbow_, centre, kRuleLeft, kRuleLength, ruleStyle(markers_[top + i]), driver_.readerPhase);
     }
 }
 

@@ -75,6 +75,7 @@ private:
     std::unique_ptr<uint8_t[]> colours_;
     std::unique_ptr<uint8_t[]> fonts_;
     std::unique_ptr<std::string_view[]> markers_;  // views into the content store
+    RainbowColours rainbow_;
 };
 
 }  // namespace quarnex

@@ -60,9 +60,20 @@ void composeSkinBackgrounds(Skins& skins, int sx, int sy, int dx, int dy, int tx
 void copySkinBackground(FrameBuffer& frame, const Skins& skins, int skin);
 // Blends (red, green, blue) with weight alpha/256 over columns x..x+dx, rows y..y+dy.
 void blendBox(FrameBuffer& frame, int x, int y, int dx, int dy, int alpha, int red, int green, int blue);
+// Colours of the animated rule by offset from its start, for one reader phase. Every
+// animated rule of a frame shares the phase, so whoever draws rules keeps one of these and
+// the sines are worked out once per frame and offset, not once per rule.
+struct RainbowColours {
+    double phase = -1;
+    int computed = 0;  // offsets 0..computed-1 hold this phase's colours
+    std::array<uint32_t, kFrameWidth + 1> centre{};
+    std::array<uint32_t, kFrameWidth + 1> edge{};
+};
+
 // A three-row rule centred on row y from column x: styles 1..7 solid over n pixels,
-// style 8 an animated rainbow over n + 1 pixels driven by readerPhase; others draw nothing.
-void drawRule(FrameBuffer& frame, int y, int x, int n, int style, double readerPhase);
+// style 8 an animated rainbow over n + 1 pixels (n at most kFrameWidth) driven by
+// readerPhase, with its colours kept in rainbow; others draw nothing.
+void drawRule(FrameBuffer& frame, RainbowColours& rainbow, int y, int x, int n, int style, double readerPhase);
 // 32 full-width rows of a blue ramp rising by step per row to row 15, then falling to 0.
 void drawRampBand(FrameBuffer& frame, int step, int y);
 

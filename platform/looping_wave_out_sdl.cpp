@@ -16,35 +16,30 @@ struct SdlLoopingWaveOut::State {
     uint32_t ringBytes = 0;
     uint32_t cursor = 0;
     std::atomic<uint64_t> playedBytes{0};
+
+    // The device's callback: the next bytes of the ring, from the cursor round its end.
+    void fillFromRing(Uint8* stream, int length)
+    {
+        if (!ring) {
+            std::memset(stream, 0, size_t(length));
+            return;
+        }
+        int done = 0;
+        while (done < length) {
+            const int n = int(std::min<uint32_t>(uint32_t(length - done), ringBytes - cursor));
+            std::memcpy(stream + done, ring + cursor, size_t(n));
+            done += n;
+            cursor = (cursor + uint32_t(n)) % ringBytes;
+        }
+        playedBytes.fetch_add(uint64_t(length), std::memory_order_acq_rel);
+    }
 };
 
-namespace {
-
-void fillFromRing(void* userdata, Uint8* stream, int length)
-{
-    auto& s = *static_cast<SdlLoopingWaveOut::State*>(userdata);
-    if (!s.ring) {
-        std::memset(stream, 0, size_t(length));
-        return;
-    }
-    int done = 0;
-    while (done < length) {
-        const int n = int(std::min<uint32_t>(uint32_t(length - done), s.ringBytes - s.cursor));
-        std::memcpy(stream + done, s.ring + s.cursor, size_t(n));
-        done += n;
-        s.cursor = (s.cursor + uint32_t(n)) % s.ringBytes;
-    }
-    s.playedBytes.fetch_add(uint64_t(length), std::memory_order_acq_rel);
-}
-
-}  // namespace
-
-SdlLoopingWaveOut::SdlLoopingWaveOut() : state_(new State) {}
+SdlLoopingWaveOut::SdlLoopingWaveOut() : state_(std::make_unique<State>()) {}
 
 SdlLoopingWaveOut::~SdlLoopingWaveOut()
 {
     close();
-    delete state_;
 }
 
 bool SdlLoopingWaveOut::open()
@@ -58,8 +53,10 @@ bool SdlLoopingWaveOut::open()
     want.format = AUDIO_S16LSB;
     want.channels = 2;
     want.samples = 1024;
-    want.callback = fillFromRing;
-    want.userdata = state_;
+    want.callback = [](void* userdata, Uint8* stream, int length) {
+        static_cast<State*>(userdata)->fillFromRing(stream, length);
+    };
+    want.userdata = state_.get();
     SDL_AudioSpec have{};
     state_->device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (state_->device == 0) {

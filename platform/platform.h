@@ -136,10 +136,9 @@ public:
     void close() override;
     bool driveOutputStep(OutputStep) override { return false; }
 
-    struct State;
-
 private:
-    State* state_;
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 // Headless device: the play position follows a VirtualClock (44100 frames per second of
@@ -225,8 +224,8 @@ public:
     int close() override;
 
 private:
-    class Device;
-    std::unique_ptr<Device> device_;
+    class State;
+    std::unique_ptr<State> state_;
 };
 
 // A device that plays as the virtual clock advances: notices of played buffers run on the
@@ -243,8 +242,8 @@ public:
     int close() override;
 
 private:
-    class Device;
-    std::unique_ptr<Device> device_;
+    class State;
+    std::unique_ptr<State> state_;
 };
 
 // ---- error box -----------------------------------------------------------------

@@ -14,9 +14,9 @@
 
 namespace quarnex {
 
-class SdlQueuedWaveOut::Device {
+class SdlQueuedWaveOut::State {
 public:
-    ~Device() { close(); }
+    ~State() { close(); }
 
     int open(DoneNotice notice)
     {
@@ -29,7 +29,7 @@ public:
         want.format = AUDIO_S16SYS;
         want.channels = 1;
         want.samples = 1024;
-        want.callback = &Device::audioCallback;
+        want.callback = &State::audioCallback;
         want.userdata = this;
         SDL_AudioSpec have{};
         notice_ = std::move(notice);
@@ -98,7 +98,7 @@ public:
 private:
     static void SDLCALL audioCallback(void* self, Uint8* stream, int bytes)
     {
-        static_cast<Device*>(self)->play(reinterpret_cast<int16_t*>(stream),
+        static_cast<State*>(self)->play(reinterpret_cast<int16_t*>(stream),
                                                    size_t(bytes) / sizeof(int16_t));
     }
 
@@ -162,15 +162,15 @@ private:
     bool stopping_ = false;
 };
 
-SdlQueuedWaveOut::SdlQueuedWaveOut() : device_(std::make_unique<Device>()) {}
+SdlQueuedWaveOut::SdlQueuedWaveOut() : state_(std::make_unique<State>()) {}
 
 SdlQueuedWaveOut::~SdlQueuedWaveOut() = default;
-int SdlQueuedWaveOut::open(DoneNotice notice) { return device_->open(std::move(notice)); }
-int SdlQueuedWaveOut::pause() { return device_->pause(); }
-int SdlQueuedWaveOut::restart() { return device_->restart(); }
-int SdlQueuedWaveOut::write(WaveHeader& header) { return device_->write(header); }
-int SdlQueuedWaveOut::reset() { return device_->reset(); }
-int SdlQueuedWaveOut::close() { return device_->close(); }
+int SdlQueuedWaveOut::open(DoneNotice notice) { return state_->open(std::move(notice)); }
+int SdlQueuedWaveOut::pause() { return state_->pause(); }
+int SdlQueuedWaveOut::restart() { return state_->restart(); }
+int SdlQueuedWaveOut::write(WaveHeader& header) { return state_->write(header); }
+int SdlQueuedWaveOut::reset() { return state_->reset(); }
+int SdlQueuedWaveOut::close() { return state_->close(); }
 
 void showSdlErrorBox(std::string_view text)
 {

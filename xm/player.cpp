@@ -48,6 +48,8 @@ struct XmPlayer::State {
     explicit State(LoopingWaveOut& d) : device(d), mix(2 * kXmBlockFrames), ring(2 * kXmRingFrames) {}
 
     void renderBlock();
+    // The record of the block being heard; all zero when nothing plays.
+    XmPositionRecord heardRecord() const;
     void outputStep();
     void outputThread();
     void stopPlayback();
@@ -93,6 +95,14 @@ void XmPlayer::State::renderBlock()
     module.samplesLeftInTick = left;
     floatToPcm16(ring.data() + size_t(b) * 2 * kXmBlockFrames, out, kXmBlockFrames);
     writeIndex = (b + 1) % kXmRingBlocks;
+}
+
+XmPositionRecord XmPlayer::State::heardRecord() const
+{
+    if (!loadedModule || !devicePlaying)
+        return {};
+    const int index = readIndex.load(std::memory_order_acquire);
+    return unpackRecord(records[size_t(index)].load(std::memory_order_acquire));
 }
 
 void XmPlayer::State::outputStep()
@@ -192,26 +202,17 @@ int XmPlayer::xmStop()
 
 int XmPlayer::xmOrder()
 {
-    if (!state_->loadedModule || !state_->devicePlaying)
-        return 0;
-    const int index = state_->readIndex.load(std::memory_order_acquire);
-    return unpackRecord(state_->records[index].load(std::memory_order_acquire)).orderPosition;
+    return state_->heardRecord().orderPosition;
 }
 
 int XmPlayer::xmRow()
 {
-    if (!state_->loadedModule || !state_->devicePlaying)
-        return 0;
-    const int index = state_->readIndex.load(std::memory_order_acquire);
-    return unpackRecord(state_->records[index].load(std::memory_order_acquire)).row;
+    return state_->heardRecord().row;
 }
 
 int XmPlayer::xmTime()
 {
-    if (!state_->loadedModule || !state_->devicePlaying)
-        return 0;
-    const int index = state_->readIndex.load(std::memory_order_acquire);
-    return int(unpackRecord(state_->records[index].load(std::memory_order_acquire)).elapsedMilliseconds);
+    return int(state_->heardRecord().elapsedMilliseconds);
 }
 
 int XmPlayer::xmChannels()
@@ -224,11 +225,7 @@ uint16_t XmPlayer::xmCell(int channel)
     const XmModule* module = state_->loadedModule;
     if (!module || channel < 0 || channel >= module->numberOfChannels)
         return 0;
-    XmPositionRecord position;
-    if (state_->devicePlaying) {
-        const int index = state_->readIndex.load(std::memory_order_acquire);
-        position = unpackRecord(state_->records[index].load(std::memory_order_acquire));
-    }
+    const XmPositionRecord position = state_->heardRecord();
     const PatternCell* cells = rowCells(*module, position.orderPosition, position.row);
     if (!cells)
         return 0;
