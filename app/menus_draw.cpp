@@ -104,7 +104,7 @@ void ControlPanel::drawMenuColumn(int column)
 
 void ControlPanel::drawMenus()
 {
-    const int titleX = nearest(404 - content_.issueTitle.size() * 9 / 2.0);
+    const int titleX = nearest(404 - double(content_.issueTitle.size() * 9) / 2.0);
     drawTextClipped(frame_, font_, content_.issueTitle, titleX, 42, kPanelClipLeft, kPanelClipRight, kPanelClipTop,
                     kPanelClipBottom, kBoldFace, kIssueTitleColour);
     drawMenuColumn(kLeftColumn);

@@ -42,8 +42,9 @@ struct CellSpan {
 CellSpan cellSpan(int x, int y, int xmin, int xmax, int ymin, int ymax)
 {
     auto span = [](int origin, int low, int high, int size, int frameSize, int& first, int& last) {
-        const long long lo = std::max<long long>({0, (long long)low - origin, -(long long)origin});
-        const long long hi = std::min<long long>({size - 1, (long long)high - origin, (long long)frameSize - 1 - origin});
+        const long long lo = std::max<long long>({0, static_cast<long long>(low) - origin, -static_cast<long long>(origin)});
+        const long long hi = std::min<long long>(
+            {size - 1, static_cast<long long>(high) - origin, static_cast<long long>(frameSize) - 1 - origin});
         first = static_cast<int>(std::clamp<long long>(lo, 0, size));
         last = static_cast<int>(std::clamp<long long>(hi, -1, size - 1));
     };

@@ -48,11 +48,11 @@ void startRampIfNeeded(XmVoice& v)
     v.secondIncrement = 0.0f;
     v.rampFramesLeft = 0;
     if (v.firstTarget != v.firstCurrent / 256) {
-        v.firstIncrement = float(v.firstTarget - v.firstCurrent / 256.0f) * kInverse255 * kInverseRampLength;
+        v.firstIncrement = (float(v.firstTarget) - float(v.firstCurrent) / 256.0f) * kInverse255 * kInverseRampLength;
         v.rampFramesLeft = kXmRampFrames;
     }
     if (v.secondTarget != v.secondCurrent / 256) {
-        v.secondIncrement = float(v.secondTarget - v.secondCurrent / 256.0f) * kInverse255 * kInverseRampLength;
+        v.secondIncrement = (float(v.secondTarget) - float(v.secondCurrent) / 256.0f) * kInverse255 * kInverseRampLength;
         v.rampFramesLeft = kXmRampFrames;
     }
 }
@@ -70,8 +70,8 @@ void mixSegment(XmVoice& v, float* out, int frames, int64_t& pos, int64_t step, 
     const int16_t* data = v.sample->data;
     const int64_t signedStep = v.direction == 1 ? step : -step;
     if (ramp) {
-        float a = v.firstCurrent / 256.0f * kInverse255;
-        float b = v.secondCurrent / 256.0f * kInverse255;
+        float a = float(v.firstCurrent) / 256.0f * kInverse255;
+        float b = float(v.secondCurrent) / 256.0f * kInverse255;
         for (int k = 0; k < frames; ++k) {
             const float s = interpolate(data, pos);
             out[2 * k] += s * a;
@@ -96,8 +96,8 @@ void mixSegment(XmVoice& v, float* out, int frames, int64_t& pos, int64_t step, 
         pos += signedStep * frames;
         return;
     }
-    const float a = v.firstTarget * kInverse255;
-    const float b = v.secondTarget * kInverse255;
+    const float a = float(v.firstTarget) * kInverse255;
+    const float b = float(v.secondTarget) * kInverse255;
     int k = 0;
     for (; k + 1 < frames; k += 2) {
         const float s0 = interpolate(data, pos);

@@ -90,7 +90,7 @@ void XmPlayer::State::renderBlock()
         // The single-precision inverse rate makes 882 frames count 19 ms and 884 count 20.
         module.elapsedMilliseconds += int32_t(n * double(kInverseRate) * 1000.0);
     }
-    records[b].store(packRecord(module.orderPosition, module.row, module.elapsedMilliseconds),
+    records[size_t(b)].store(packRecord(module.orderPosition, module.row, module.elapsedMilliseconds),
                      std::memory_order_release);
     module.samplesLeftInTick = left;
     floatToPcm16(ring.data() + size_t(b) * 2 * kXmBlockFrames, out, kXmBlockFrames);
@@ -252,7 +252,7 @@ XmPositionRecord XmPlayer::renderBlock(int16_t* out)
     s.renderBlock();
     const int16_t* block = s.ring.data() + size_t(b) * 2 * kXmBlockFrames;
     std::copy(block, block + 2 * kXmBlockFrames, out);
-    return unpackRecord(s.records[b].load(std::memory_order_relaxed));
+    return unpackRecord(s.records[size_t(b)].load(std::memory_order_relaxed));
 }
 
 }  // namespace quarnex

@@ -73,7 +73,7 @@ TEST_F(MixerTest, TargetChangeMidRampStartsANewRampFromTheLevelReached)
     v.secondTarget = 0;
     const auto out = mix(1);
     EXPECT_EQ(v.rampFramesLeft, 127);
-    EXPECT_NEAR(out[0], 1000.0f * reached / 256 / 255, 0.01);
+    EXPECT_NEAR(out[0], 1000.0f * float(reached) / 256 / 255, 0.01);
     EXPECT_LT(v.firstIncrement, 0.0f);
 }
 

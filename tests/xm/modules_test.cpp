@@ -77,7 +77,7 @@ TEST(XmModules, PlayableAudibleAndInTheNoteBarRange)
                 peak = std::max(peak, std::abs(int(s)));
             }
         }
-        const double rms = std::sqrt(energy / (500.0 * block.size()));
+        const double rms = std::sqrt(energy / (500.0 * double(block.size())));
         EXPECT_GT(rms, 2000) << n;
         EXPECT_LT(peak, 32767) << n << " clips";
     }

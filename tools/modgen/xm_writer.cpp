@@ -41,7 +41,7 @@ void writePattern(ByteWriter& out, const Pattern& pattern, int channels)
     out.u32(9);
     out.u8(0);
     out.u16(pattern.rows);
-    out.u16(packed.bytes.size());
+    out.u16(uint32_t(packed.bytes.size()));
     out.bytes.insert(out.bytes.end(), packed.bytes.begin(), packed.bytes.end());
 }
 
@@ -64,7 +64,7 @@ void writeInstrument(ByteWriter& out, const Instrument& in)
     while (out.bytes.size() < start + kHeaderSize)
         out.u8(0);
 
-    out.u32(in.sample.size());
+    out.u32(uint32_t(in.sample.size()));
     out.u32(in.loop ? in.loopStart : 0);
     out.u32(in.loop ? in.loopLength : 0);
     out.u8(in.volume);
@@ -93,11 +93,11 @@ std::vector<uint8_t> writeXm(const Song& song)
     out.text("quarnex modgen", 20);
     out.u16(0x0104);
     out.u32(276);
-    out.u16(song.orders.size());
+    out.u16(uint32_t(song.orders.size()));
     out.u16(song.restart);
     out.u16(song.channels);
-    out.u16(song.patterns.size());
-    out.u16(song.instruments.size());
+    out.u16(uint32_t(song.patterns.size()));
+    out.u16(uint32_t(song.instruments.size()));
     out.u16(song.linear ? 1 : 0);
     out.u16(song.tempo);
     out.u16(song.bpm);
