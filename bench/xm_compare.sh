@@ -13,7 +13,7 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 printf '%-28s %11s %10s %8s %9s\n' module correlation loudness windows shift-ms
-for module in ../shared/testdata/xm/*.xm; do
+for module in "${QUARNEX_TESTDATA:-../shared/testdata}"/xm/*.xm; do
   name=$(basename "$module")
   cp "$module" "$work/$name"
   "$tool" render-xm "$module" --seconds 60 -o "$work/$name.ours.wav"

@@ -4,7 +4,7 @@
 set -euo pipefail
 build=${1:-build}
 tool="$build/tools/quarnex-tool/quarnex-tool"
-module=../shared/testdata/xm/heroes05.xm
+module="${QUARNEX_TESTDATA:-../shared/testdata}/xm/heroes05.xm"
 if ! command -v openmpt123 >/dev/null; then
   echo "openmpt123 not installed; skipping"
   exit 0
