@@ -124,6 +124,9 @@ int renderXm(Arguments args)
     std::FILE* out = std::fopen(output.c_str(), "wb");
     if (!out)
         return fail("cannot write %s", output + ": " + std::strerror(errno));
+    // Large writes: a long render is tens of megabytes.
+    std::vector<char> outputBuffer(size_t(1) << 20);
+    std::setvbuf(out, outputBuffer.data(), _IOFBF, outputBuffer.size());
     const long blocks = std::lround(std::ceil(seconds * kXmOutputRate / kXmBlockFrames));
     const uint32_t dataBytes = uint32_t(blocks * kXmBlockFrames * 4);
     writeWavHeader(out, dataBytes);
