@@ -7,7 +7,7 @@ FUZZ_TARGETS := psid_fuzz xm_fuzz markup_fuzz png_fuzz
 CMAKE_GEN  := -G Ninja
 WERROR     ?= OFF
 
-.PHONY: deps build run test test-main test-asan test-tsan test-fuzz bench assets clean
+.PHONY: deps build run test test-main test-asan test-tsan test-fuzz fuzz-build fuzz-long bench assets clean
 
 deps:
 	@if [ "$$(id -u)" -eq 0 ]; then scripts/install-deps; else sudo scripts/install-deps; fi
@@ -40,10 +40,16 @@ test-tsan:
 	ctest --test-dir $(TSAN_BUILD) --output-on-failure -L threads
 
 # The fuzz targets build with clang and each runs briefly on fresh random input.
-test-fuzz:
+fuzz-build:
 	CXX=clang++ CC=clang cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEX_FUZZ=ON -DQUARNEX_BENCH=OFF -DQUARNEX_WERROR=$(WERROR)
 	cmake --build $(FUZZ_BUILD) --target $(FUZZ_TARGETS)
+
+test-fuzz: fuzz-build
 	for target in $(FUZZ_TARGETS); do $(FUZZ_BUILD)/fuzz/$$target -seed=1 -runs=2000 -max_total_time=20 || exit 1; done
+
+# Each fuzz target for ten minutes from its seeds and dictionary, at low priority.
+fuzz-long: fuzz-build
+	nice -n 10 scripts/fuzz $(FUZZ_BUILD) 600 $(FUZZ_TARGETS)
 
 bench: deps build
 	scripts/run-benchmarks $(BUILD)
