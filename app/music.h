@@ -3,14 +3,16 @@
 #pragma once
 
 #include "app/content_store.h"
-#include "app/magazine.h"
+#include "app/state.h"
+#include "gfx/gfx.h"
 
 #include <array>
 #include <cstdint>
 
 namespace quarnex {
 
-struct Font;
+class SidPlayer;
+class XmPlayer;
 
 class MusicGlue {
 public:
@@ -19,7 +21,6 @@ public:
 
     void selectSidTune(int n);
     void playXmTune(int n);
-    void stopXmTune();
     void resetNoteBars();
     // Pushes the bars for the notes of the row being heard, then paints them.
     void drawNoteBars();

@@ -1,6 +1,7 @@
 // quarnex-tool article ARTICLE [--issue DIR]: prints an article in a terminal with 24-bit
 // colours as the reader's colour table gives them. ARTICLE is a number 1..20 of the issue
 // (default assets/) or the path of an article file.
+#include "gfx/gfx.h"
 #include "tools/issue/cp437.h"
 #include "tools/issue/issue.h"
 #include "tools/issue/manifest.h"
@@ -41,8 +42,6 @@ int colourIndex(char code)
         return code - 'A' + 10;
     return 1;
 }
-
-int nearest(double v) { return int(std::nearbyint(v)); }
 
 // The reader's colour table entry for a glyph pixel of colour base and colour index c.
 Rgb tint(Rgb base, int c)
@@ -169,7 +168,7 @@ int runArticle(Arguments args)
     int number = 0;
     const auto [end, ec] = std::from_chars(which.data(), which.data() + which.size(), number);
     if (ec == std::errc() && end == which.data() + which.size()) {
-        if (number < 1 || number > issue::kArticleCount) {
+        if (number < 1 || number > kArticleCount) {
             std::fprintf(stderr, "quarnex-tool article: article number must be 1..20\n");
             return 2;
         }

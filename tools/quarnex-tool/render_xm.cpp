@@ -2,6 +2,7 @@
 #include "tools/quarnex-tool/commands.h"
 #include "xm/xm.h"
 
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -123,6 +124,9 @@ int renderXm(Arguments args)
     std::FILE* out = std::fopen(output.c_str(), "wb");
     if (!out)
         return fail("cannot write %s", output + ": " + std::strerror(errno));
+    // Large writes: a long render is tens of megabytes.
+    std::vector<char> outputBuffer(size_t(1) << 20);
+    std::setvbuf(out, outputBuffer.data(), _IOFBF, outputBuffer.size());
     const long blocks = std::lround(std::ceil(seconds * kXmOutputRate / kXmBlockFrames));
     const uint32_t dataBytes = uint32_t(blocks * kXmBlockFrames * 4);
     writeWavHeader(out, dataBytes);
@@ -131,11 +135,16 @@ int renderXm(Arguments args)
     int lastOrder = -1, lastRow = -1;
     for (long b = 0; b < blocks; ++b) {
         const XmPositionRecord record = player.renderBlock(pcm.data());
-        for (size_t i = 0; i < pcm.size(); ++i) {
-            bytes[2 * i] = uint8_t(pcm[i]);
-            bytes[2 * i + 1] = uint8_t(uint16_t(pcm[i]) >> 8);
+        // WAV samples are little-endian, as the PCM already is on most hosts.
+        if constexpr (std::endian::native == std::endian::little) {
+            std::fwrite(pcm.data(), sizeof(int16_t), pcm.size(), out);
+        } else {
+            for (size_t i = 0; i < pcm.size(); ++i) {
+                bytes[2 * i] = uint8_t(pcm[i]);
+                bytes[2 * i + 1] = uint8_t(uint16_t(pcm[i]) >> 8);
+            }
+            std::fwrite(bytes.data(), 1, bytes.size(), out);
         }
-        std::fwrite(bytes.data(), 1, bytes.size(), out);
         if (rows && (record.orderPosition != lastOrder || record.row != lastRow)) {
             std::printf("block %ld order %d row %d time %u ms\n", b, record.orderPosition, record.row,
                         record.elapsedMilliseconds);
