@@ -140,8 +140,9 @@ void PageView::drawScrollBar()
         return;
     const int y = nearest(kThumbTop + kThumbTravel / maxTopLine() * reader_.topLine);
     const ThumbStyle& thumb = thumbStyle(reader_.skin);
-    blendBox(frame_, thumb.x, y, thumb.dx, kThumbDy, kThumbOpacity, thumb.red, thumb.green, thumb.blue);
-    blendBox(frame_, thumb.x, y, thumb.dx, kThumbDy, reader_.scrollBarGlow, thumb.glowRed, thumb.glowGreen,
+    const ScrollThumb& place = skinGeometry(reader_.skin).thumb;
+    blendBox(frame_, place.x, y, place.dx, kThumbDy, kThumbOpacity, thumb.red, thumb.green, thumb.blue);
+    blendBox(frame_, place.x, y, place.dx, kThumbDy, reader_.scrollBarGlow, thumb.glowRed, thumb.glowGreen,
              thumb.glowBlue);
 }
 

@@ -75,11 +75,11 @@ void PageView::pollInput()
 
 void PageView::dragScrollBar()
 {
-    const ThumbStyle& thumb = thumbStyle(reader_.skin);
+    const SkinArea& hotArea = skinGeometry(reader_.skin).scrollHot;
     const double k = (reader_.lineCount - (kVisibleRows - 1)) / kDragRows;
     if (reader_.leftDown == 0)
         reader_.dragging = 0;
-    const bool hot = reader_.pointerX > thumb.hotLeft && reader_.pointerX < thumb.hotRight &&
+    const bool hot = reader_.pointerX > hotArea.x0 && reader_.pointerX < hotArea.x1 &&
                      reader_.pointerY > kThumbHotTop && reader_.pointerY < kThumbHotBottom;
     if (hot || reader_.dragging == 1) {
         reader_.pointerMode = 2;
