@@ -6,44 +6,52 @@ TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_TARGETS := psid_fuzz xm_fuzz markup_fuzz png_fuzz carried_issue_fuzz
 CMAKE_GEN  := -G Ninja
+WERROR     ?= OFF
 
-.PHONY: deps build run test test-main test-asan test-tsan test-fuzz bench assets clean windows test-windows windows-package programs install package
+.PHONY: deps build run test test-main test-asan test-tsan test-fuzz fuzz-build fuzz-long bench assets clean windows test-windows windows-package programs install package
 
 deps:
 	@if [ "$$(id -u)" -eq 0 ]; then scripts/install-deps; else sudo scripts/install-deps; fi
 
 build:
-	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEX_WERROR=$(WERROR)
 	cmake --build $(BUILD)
 
 run: deps build
 	$(BUILD)/app/quarnex
 
+# Every test pass builds with warnings as errors.
 test: deps
-	$(MAKE) test-main
-	$(MAKE) test-asan
-	$(MAKE) test-fuzz
-	$(MAKE) test-tsan
-	$(MAKE) test-windows
+	$(MAKE) test-main WERROR=ON
+	$(MAKE) test-asan WERROR=ON
+	$(MAKE) test-fuzz WERROR=ON
+	$(MAKE) test-tsan WERROR=ON
+	$(MAKE) test-windows WERROR=ON
 
 test-main: build
 	ctest --test-dir $(BUILD) --output-on-failure
 
 test-asan:
-	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQUARNEX_SANITIZE=address -DQUARNEX_BENCH=OFF
+	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQUARNEX_SANITIZE=address -DQUARNEX_BENCH=OFF -DQUARNEX_WERROR=$(WERROR)
 	cmake --build $(ASAN_BUILD)
 	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -LE real-window
 
 test-tsan:
-	cmake -S . -B $(TSAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEX_SANITIZE=thread -DQUARNEX_BENCH=OFF
+	cmake -S . -B $(TSAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEX_SANITIZE=thread -DQUARNEX_BENCH=OFF -DQUARNEX_WERROR=$(WERROR)
 	cmake --build $(TSAN_BUILD)
 	ctest --test-dir $(TSAN_BUILD) --output-on-failure -L threads
 
 # The fuzz targets build with clang and each runs briefly on fresh random input.
-test-fuzz:
-	CXX=clang++ CC=clang cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEX_FUZZ=ON -DQUARNEX_BENCH=OFF
+fuzz-build:
+	CXX=clang++ CC=clang cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEX_FUZZ=ON -DQUARNEX_BENCH=OFF -DQUARNEX_WERROR=$(WERROR)
 	cmake --build $(FUZZ_BUILD) --target $(FUZZ_TARGETS)
+
+test-fuzz: fuzz-build
 	for target in $(FUZZ_TARGETS); do $(FUZZ_BUILD)/fuzz/$$target -seed=1 -runs=2000 -max_total_time=20 || exit 1; done
+
+# Each fuzz target for ten minutes from its seeds and dictionary, at low priority.
+fuzz-long: fuzz-build
+	nice -n 10 scripts/fuzz $(FUZZ_BUILD) 600 $(FUZZ_TARGETS)
 
 bench: deps build
 	scripts/run-benchmarks $(BUILD)
@@ -74,7 +82,7 @@ windows:
 	scripts/build-windows-deps $(WINDOWS_BUILD)/deps
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) --target issuec quarnex-tool frame_log
-	cmake -S . -B $(WINDOWS_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEX_BENCH=OFF \
+	cmake -S . -B $(WINDOWS_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEX_BENCH=OFF -DQUARNEX_WERROR=$(WERROR) \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DQUARNEX_WINDOWS_DEPS=$(CURDIR)/$(WINDOWS_BUILD)/deps \
 	  -DQUARNEX_HOST_BUILD=$(CURDIR)/$(BUILD)
 	cmake --build $(WINDOWS_BUILD)

@@ -34,7 +34,7 @@ void fillContent(ContentStore& content, const IssueBundle& issue)
         content.menuEnabled[i] = issue.menuEnabled[i];
         content.menuSelected[i] = 0;
     }
-    content.menuSelected[11] = 1;
+    content.menuSelected[kFirstArticle] = 1;
     for (int i = 1; i <= kTuneCount; ++i)
         content.psidSize[i] = issue.tunes[i].size;
     for (int i = 1; i <= kModuleCount; ++i)

@@ -12,6 +12,12 @@ namespace quarnex {
 
 constexpr int kArticleRows = 5001;  // rows 0..5000
 
+// Articles with a job of their own: the page shown first, and those of the Help and Rules
+// buttons.
+constexpr int kFirstArticle = 11;
+constexpr int kHelpArticle = 10;
+constexpr int kRulesArticle = 12;
+
 // Four parallel tables [line 0..5000][article 0..20]; the views point into the bundle.
 struct ArticleStore {
     struct Entry {

@@ -18,10 +18,7 @@ namespace {
 
 constexpr std::string_view kDisplayTitle = "CODED BY BRISKEL :-)";
 constexpr std::string_view kDisplayQuestion = "QUARNEX PREVIEW\rFULL SCREEN?";
-constexpr int kFirstArticle = 11;
 constexpr int kFirstModule = 1;
-constexpr int kRulesArticle = 12;
-constexpr int kHelpArticle = 10;
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 // source file (driver, content store, article loader, page view, menus, music glue).
 #pragma once
 
+#include "app/state.h"
 #include "assets/bundle.h"
 #include "display/display.h"
 #include "gfx/gfx.h"
@@ -23,38 +24,6 @@ class MusicGlue;
 class IntroScreen;
 struct ContentStore;
 struct Font;
-
-struct DriverState {
-    int sidTuneNumber = 1;
-    double introFrameStart = 0;
-    double introStep = 0;
-    double introPhase = 0;
-    double scrollerPauseUntil = 0;
-    double readerFrameStart = 0;
-    double readerPhase = 0;
-    int exitRequested = 0;
-};
-
-struct ReaderState {
-    int skin = 1;
-    int menu = 2;
-    int lineCount = 1;
-    int topLine = 0;
-    int scrollOffset = 0;
-    int pointerX = 0;
-    int pointerY = 0;
-    int leftDown = 0;
-    int clickLatch = 0;
-    int pointerMode = 1;
-    int scrollBarGlow = 0;
-    int dragging = 0;
-    double wheelNow = 0;
-    double wheelPrev = 0;
-    int tickerIndex = 1;
-    int tickerPos = 1;
-    double tickerShift = 0;
-    int xmChannelCount = 0;
-};
 
 // The services a run needs: real ones for the program, headless ones for tests and tools.
 struct MagazineServices {

@@ -19,9 +19,6 @@ constexpr int kRulesButton = 4;
 constexpr int kHelpButton = 5;
 constexpr int kFirstModuleButton = 7;
 
-constexpr int kRulesArticle = 12;
-constexpr int kHelpArticle = 10;
-
 // Open row bounds of the menu rows and the menu switch.
 constexpr int kMenuColumnLeft[2] = {146, 400};
 constexpr int kMenuColumnRight[2] = {391, 645};

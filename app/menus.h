@@ -4,7 +4,7 @@
 
 #include "assets/skin_geometry.h"
 #include "app/content_store.h"
-#include "app/magazine.h"
+#include "app/state.h"
 #include "gfx/gfx.h"
 #include "platform/platform.h"
 
@@ -55,11 +55,11 @@ public:
     void readPointerImages();
     void readButtonTable();
 
-    // Reader loop steps 4 and 5: F1/F2, button clicks, then menu clicks.
+    // Each reader frame, in this order: F1/F2 and button clicks, then menu clicks.
     void updateButtons();
     void handleMenuClick();
 
-    // Reader scene steps 2 and 3, and the pointer with its hot spot at (x, y).
+    // The reader scene's buttons and menus, and the pointer with its hot spot at (x, y).
     void drawButtons();
     void drawMenus();
     void drawPointer(int x, int y);
@@ -89,6 +89,7 @@ private:
     ButtonTable buttons_;
     std::array<uint32_t, kPointerSize * kPointerSize> normalPointer_{};
     std::array<uint32_t, kPointerSize * kPointerSize> hoverPointer_{};
+    RainbowColours rainbow_;
 };
 
 }  // namespace quarnex

@@ -23,6 +23,13 @@ constexpr int kIssueTitleColour = 25;
 constexpr int kEntryColour = 2;
 constexpr int kSwitchColour = 1;
 
+// The two rainbow rules above and below the menus.
+constexpr int kUpperRuleRow = 57;
+constexpr int kLowerRuleRow = 122;
+constexpr int kRuleLeft = 144;
+constexpr int kRuleLength = 507;
+constexpr int kRainbowRule = 8;
+
 constexpr int kBandWidth = 245;
 constexpr int kBandHeight = 10;
 // Right edge of the hover test of each column (the band's own right edge).
@@ -31,12 +38,6 @@ constexpr int kBandHoverRight[2] = {393, 647};
 // Hot spots outside this open range draw no pointer.
 constexpr int kPointerLimitX = 792;
 constexpr int kPointerLimitY = 592;
-
-// Nearest integer, halves to even.
-int nearest(double value)
-{
-    return static_cast<int>(std::nearbyint(value));
-}
 
 }  // namespace
 
@@ -103,13 +104,13 @@ void ControlPanel::drawMenuColumn(int column)
 
 void ControlPanel::drawMenus()
 {
-    const int titleX = nearest(404 - content_.issueTitle.size() * 9 / 2.0);
+    const int titleX = nearest(404 - double(content_.issueTitle.size() * 9) / 2.0);
     drawTextClipped(frame_, font_, content_.issueTitle, titleX, 42, kPanelClipLeft, kPanelClipRight, kPanelClipTop,
                     kPanelClipBottom, kBoldFace, kIssueTitleColour);
     drawMenuColumn(kLeftColumn);
     drawMenuColumn(kRightColumn);
-    drawRule(frame_, 57, 144, 507, 8, driver_.readerPhase);
-    drawRule(frame_, 122, 144, 507, 8, driver_.readerPhase);
+    drawRule(frame_, rainbow_, kUpperRuleRow, kRuleLeft, kRuleLength, kRainbowRule, driver_.readerPhase);
+    drawRule(frame_, rainbow_, kLowerRuleRow, kRuleLeft, kRuleLength, kRainbowRule, driver_.readerPhase);
 }
 
 void ControlPanel::drawPointer(int x, int y)

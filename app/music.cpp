@@ -17,6 +17,10 @@ constexpr int kBarWidth = 11;
 constexpr int kBaseline = 147;
 constexpr int kHighestTop = 131;
 constexpr int kLowestNote = 45;  // note 46 raises bar 1
+constexpr int kNoteRise = 4;       // a note's own bar
+constexpr int kNeighbourRise = 3;  // the bars beside it
+constexpr int kSinkPerFrame = 2;
+constexpr int kSkin2BarDrop = 2;   // skin 2 draws the bars two rows lower
 
 // Bar colours by screen row 133..148, per skin; rows 133 and 134 are black.
 constexpr int kColourRowFirst = 133;
@@ -34,7 +38,17 @@ uint32_t barColour(int skin, int row)
     return kBarColours[skin == 1 ? 0 : 1][row - kColourRowFirst];
 }
 
+// The ticker: 58 characters from column 146 on row 123 (124 in skin 2), clipped to the
+// panel, moving one column a frame and one character every 9 columns.
 constexpr int kTickerWindow = 58;
+constexpr int kTickerX = 146;
+constexpr int kTickerY = 123;
+constexpr int kTickerClipLeft = 146;
+constexpr int kTickerClipRight = 649;
+constexpr int kTickerClipTop = 40;
+constexpr int kTickerClipBottom = 145;
+constexpr int kTickerFace = 2;
+constexpr int kTickerColour = 2;
 
 }  // namespace
 
@@ -72,11 +86,6 @@ void MusicGlue::loadXmTune(int n)
     xmTune_ = n;
 }
 
-void MusicGlue::stopXmTune()
-{
-    xm_.xmStop();
-}
-
 void MusicGlue::resetNoteBars()
 {
     std::fill(barTop_.begin(), barTop_.end() - 1, double(kBaseline));
@@ -86,9 +95,9 @@ void MusicGlue::pushNoteBar(int note)
 {
     const int bar = note - kLowestNote;
     if (bar > 0 && bar < kBarCount - 1) {
-        barTop_[bar] -= 4;
-        barTop_[bar - 1] -= 3;
-        barTop_[bar + 1] -= 3;
+        barTop_[bar] -= kNoteRise;
+        barTop_[bar - 1] -= kNeighbourRise;
+        barTop_[bar + 1] -= kNeighbourRise;
     }
 }
 
@@ -96,12 +105,12 @@ void MusicGlue::drawNoteBars()
 {
     for (int channel = 0; channel < reader_.xmChannelCount; ++channel)
         pushNoteBar(xm_.xmCell(channel) & 0xFF);
-    const int shift = reader_.skin == 1 ? 0 : 2;
+    const int shift = reader_.skin == 1 ? 0 : kSkin2BarDrop;
     for (int i = 0; i < kBarCount; ++i) {
         if (barTop_[i] < kHighestTop)
             barTop_[i] = kHighestTop;
         if (barTop_[i] <= kBaseline)
-            barTop_[i] += 2;
+            barTop_[i] += kSinkPerFrame;
         const int left = kBarLeft + kBarPitch * i;
         for (int y = int(std::floor(barTop_[i])); y <= kBaseline; ++y)
             std::fill_n(&frame_.at(left, y + shift), kBarWidth, barColour(reader_.skin, y));
@@ -110,16 +119,17 @@ void MusicGlue::drawNoteBars()
 
 void MusicGlue::drawTicker(std::string_view tickerText)
 {
-    const int d = reader_.skin == 1 ? 0 : 1;
+    const int y = kTickerY + (reader_.skin == 1 ? 0 : 1);
     const size_t first = size_t(reader_.tickerPos - 1);
     const std::string_view window = first < tickerText.size() ? tickerText.substr(first, kTickerWindow) : std::string_view{};
-    drawTextClipped(frame_, font_, window, 146 - int(std::floor(reader_.tickerShift)), 123 + d, 146, 649, 40, 145, 2, 2);
+    drawTextClipped(frame_, font_, window, kTickerX - int(std::floor(reader_.tickerShift)), y, kTickerClipLeft,
+                    kTickerClipRight, kTickerClipTop, kTickerClipBottom, kTickerFace, kTickerColour);
     reader_.tickerShift += 1;
-    if (reader_.tickerShift > 9) {
+    if (reader_.tickerShift > kGlyphCellWidth) {
         reader_.tickerPos += 1;
         if (reader_.tickerPos > int(tickerText.size()))
             reader_.tickerPos = 1;
-        reader_.tickerShift -= 9;
+        reader_.tickerShift -= kGlyphCellWidth;
     }
 }
 

@@ -1,6 +1,8 @@
 // Page view tables, the article loader and the drawing of the page and its scroll bar.
 #include "app/page_view.h"
 
+#include "app/page_layout.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -9,10 +11,13 @@
 namespace quarnex {
 namespace {
 
-constexpr int kRowTop = 175;
-constexpr int kRowHeight = 12;
-constexpr int kPageTop = 193;
-constexpr int kPageBottom = 569;
+// A rule's centre row lies 6 rows below its line's glyph tops; rules run over 750 + 1
+// columns from column 20.
+constexpr int kRuleDrop = 6;
+constexpr int kRuleLeft = 20;
+constexpr int kRuleLength = 750;
+// Unruled lines other than the first and the last two visible ones are drawn opaque.
+constexpr int kLastOpaqueLine = kVisibleRows - 3;
 
 // Colour codes "1".."9" and "A".."V" give 1..31; everything else gives 1.
 constexpr std::array<uint8_t, 256> kColourIndex = [] {
@@ -49,7 +54,7 @@ int ruleStyle(std::string_view marker)
 {
     double value = 0;
     std::from_chars(marker.data(), marker.data() + marker.size(), value);
-    return static_cast<int>(std::nearbyint(value));
+    return nearest(value);
 }
 
 bool isViewRow(int row)
@@ -112,23 +117,23 @@ void PageView::reloadArticle()
 void PageView::drawLineRules(int top)
 {
     for (int i = 0; i < kVisibleRows; ++i) {
-        const int y = kRowTop + reader_.scrollOffset + kRowHeight * i;
-        if (y + 6 > 192 && y + 6 < kPageBottom && isViewRow(top + i))
-            drawRule(frame_, y + 6, 20, 750, ruleStyle(markers_[top + i]), driver_.readerPhase);
+        const int centre = kLineTop + reader_.scrollOffset + kLineHeight * i + kRuleDrop;
+        if (centre >= kPageTop && centre < kPageBottom && isViewRow(top + i))
+            drawRule(frame_, rainbow_, centre, kRuleLeft, kRuleLength, ruleStyle(markers_[top + i]), driver_.readerPhase);
     }
 }
 
 void PageView::drawPage(int top)
 {
-    const int clipBottom = reader_.skin == 1 ? kPageBottom : kPageBottom + 1;
+    const int clipBottom = pageBottom(reader_.skin);
     for (int i = 0; i < kVisibleRows && top + i < reader_.lineCount; ++i) {
         const int row = top + i;
         if (!isViewRow(row))
             continue;
-        const int y = kRowTop + reader_.scrollOffset + kRowHeight * i;
-        const bool opaque = i > 0 && i < 31 && markers_[row] == "0";
+        const int y = kLineTop + reader_.scrollOffset + kLineHeight * i;
+        const bool opaque = i > 0 && i <= kLastOpaqueLine && markers_[row] == "0";
         for (int c = 0; c < kViewColumns; ++c) {
-            const int x = 23 + kGlyphCellWidth * c;
+            const int x = kTextLeft + kGlyphCellWidth * c;
             const uint8_t& ch = chars_[cell(row, c)];
             const std::string_view character(reinterpret_cast<const char*>(&ch), ch == kNoCharacter ? 0 : 1);
             const int face = fonts_[cell(row, c)];
@@ -136,7 +141,7 @@ void PageView::drawPage(int top)
             if (opaque)
                 drawGlyphInPage(frame_, font_, character, x, y, face, colour);
             else
-                drawGlyphClipped(frame_, font_, character, x, y, 0, 800, kPageTop, clipBottom, face, colour);
+                drawGlyphClipped(frame_, font_, character, x, y, 0, kFrameWidth, kPageTop, clipBottom, face, colour);
         }
     }
 }
@@ -145,14 +150,12 @@ void PageView::drawScrollBar()
 {
     if (reader_.lineCount <= kVisibleRows)
         return;
-    const int y = static_cast<int>(std::nearbyint(195 + 361.0 / maxTopLine() * reader_.topLine));
-    if (reader_.skin == 1) {
-        blendBox(frame_, 779, y, 8, 19, 80, 100, 150, 250);
-        blendBox(frame_, 779, y, 8, 19, reader_.scrollBarGlow, 100, 125, 200);
-    } else {
-        blendBox(frame_, 783, y, 9, 19, 80, 50, 150, 250);
-        blendBox(frame_, 783, y, 9, 19, reader_.scrollBarGlow, 100, 150, 250);
-    }
+    const int y = nearest(kThumbTop + kThumbTravel / maxTopLine() * reader_.topLine);
+    const ThumbStyle& thumb = thumbStyle(reader_.skin);
+    const ScrollThumb& place = skinGeometry(reader_.skin).thumb;
+    blendBox(frame_, place.x, y, place.dx, kThumbDy, kThumbOpacity, thumb.red, thumb.green, thumb.blue);
+    blendBox(frame_, place.x, y, place.dx, kThumbDy, reader_.scrollBarGlow, thumb.glowRed, thumb.glowGreen,
+             thumb.glowBlue);
 }
 
 }  // namespace quarnex

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/content_store.h"
-#include "app/magazine.h"
+#include "app/state.h"
 #include "display/display.h"
 #include "gfx/gfx.h"
 #include "platform/platform.h"
@@ -81,6 +81,7 @@ private:
     std::unique_ptr<uint8_t[]> fonts_;
     std::unique_ptr<std::string_view[]> markers_;  // views into the content store
     int article_ = 0;
+    RainbowColours rainbow_;
 };
 
 }  // namespace quarnex

@@ -2,17 +2,30 @@
 // page (wipeClose) and withdraw again (wipeOpen), 75 presented frames each.
 #include "app/page_view.h"
 
+#include "app/page_layout.h"
+
 namespace quarnex {
+namespace {
+
+// Every other column from both edges, from the row above the page band to its bottom.
+constexpr int kWipeTop = kPageTop - 1;
+constexpr int kWipeLeft = 20;
+constexpr int kWipeRight = 767;
+// The black columns reach off columns in from each edge; off moves by 10 a frame.
+constexpr int kWipeStep = 10;
+constexpr int kWipeReach = 747;
+
+}  // namespace
 
 void PageView::wipePass(int off)
 {
-    const int lastRow = 192 + (reader_.skin == 1 ? 377 : 378);
+    const int lastRow = pageBottom(reader_.skin);
     driver_.readerFrameStart = clock_.timerSeconds();
     drawReaderScene_();
     for (int i = 0; i <= off; i += 2)
-        for (int row = 192; row <= lastRow; ++row) {
-            frame_.at(20 + i, row) = 0;
-            frame_.at(767 - i, row) = 0;
+        for (int row = kWipeTop; row <= lastRow; ++row) {
+            frame_.at(kWipeLeft + i, row) = 0;
+            frame_.at(kWipeRight - i, row) = 0;
         }
     display_.presentFrame(frame_.data());
     clock_.sleepMs(1);
@@ -21,13 +34,13 @@ void PageView::wipePass(int off)
 
 void PageView::wipeClose()
 {
-    for (int off = 0; off < 747; off += 10)
+    for (int off = 0; off < kWipeReach; off += kWipeStep)
         wipePass(off);
 }
 
 void PageView::wipeOpen()
 {
-    for (int off = 747; off > 0; off -= 10)
+    for (int off = kWipeReach; off > 0; off -= kWipeStep)
         wipePass(off);
 }
 

@@ -2,6 +2,8 @@
 // time from the plain files of an issue folder. Tables counted from 1 leave index 0 empty.
 #pragma once
 
+#include "assets/issue_counts.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -35,13 +37,6 @@ struct ArticleAsset {
     int rowCount = 0;
 };
 
-constexpr int kArticleCount = 20;
-constexpr int kMenuSlots = 21;
-constexpr int kTickerTexts = 5;
-constexpr int kIntroLines = 9;
-constexpr int kTuneCount = 12;
-constexpr int kModuleCount = 4;
-
 struct IssueBundle {
     std::string_view issueTitle;
     ArticleAsset articles[kArticleCount + 1];
@@ -50,7 +45,7 @@ struct IssueBundle {
     std::string_view tickerText[kTickerTexts + 1];
     std::string_view introScrollText;
     std::string_view introLines[kIntroLines + 1];
-    ImageAsset skins[3];
+    ImageAsset skins[kSkinCount + 1];
     ImageAsset glyphSheet;
     ImageAsset bigFont;
     ByteAsset tunes[kTuneCount + 1];

@@ -3,7 +3,7 @@
 # sidplayfp (Debian, default engine). Usage: sid_speed_vs_sidplayfp.sh BUILD_DIR [FILE.sid]
 set -euo pipefail
 build=${1:-build}
-tune=$(realpath "${2:-../shared/testdata/sid/gt_dojo.sid}")
+tune=$(realpath "${2:-${QUARNEX_TESTDATA:-../shared/testdata}/sid/gt_dojo.sid}")
 tool=$(realpath "$build/tools/quarnex-tool/quarnex-tool")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -1,7 +1,12 @@
 #!/usr/bin/env python3
 """Prints the project's benchmark summary: figure, measured value, target, met or not.
 
-Reads bench/targets.tsv and the JSON results that run-benchmarks wrote into a folder."""
+Reads bench/targets.tsv and the JSON results that run-benchmarks wrote into a folder: those
+of the benchmark binaries and those the whole-process comparison scripts write in the same
+shape. A baseline "-" takes the benchmark's CPU time in ms, "counter:NAME" its value NAME,
+and any other baseline the ratio of the two CPU times. A target met at or below its value
+is written as is; one met at or above it starts with ">=".
+"""
 import json
 import pathlib
 import sys
@@ -29,11 +34,21 @@ def main():
             continue
         figure, binary, name, baseline, target, unit = line.split("\t")
         bench = results.get(binary, {})
-        if name not in bench or (baseline != "-" and baseline not in bench):
+        if name not in bench or (baseline != "-" and not baseline.startswith("counter:") and baseline not in bench):
             rows.append((figure, "not run", target, unit, "-"))
             continue
-        value = cpu_ms(bench[name]) if baseline == "-" else cpu_ms(bench[name]) / cpu_ms(bench[baseline])
-        met = "-" if target == "-" else ("met" if value <= float(target) else "NOT MET")
+        if baseline == "-":
+            value = cpu_ms(bench[name])
+        elif baseline.startswith("counter:"):
+            value = float(bench[name][baseline[len("counter:"):]])
+        else:
+            value = cpu_ms(bench[name]) / cpu_ms(bench[baseline])
+        if target == "-":
+            met = "-"
+        elif target.startswith(">="):
+            met = "met" if value >= float(target[2:]) else "NOT MET"
+        else:
+            met = "met" if value <= float(target) else "NOT MET"
         rows.append((figure, f"{value:.2f}", target, unit, met))
     width = max(len(r[0]) for r in rows)
     print(f"{'figure':<{width}}  {'measured':>9}  {'target':>6}  {'unit':<9}  result")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renders every module of ../shared/testdata/xm with quarnex-tool render-xm and with
 # openmpt123 (a black-box reference) for 60 s, and prints the correlation of their
-# loudness envelopes (RMS per 50 ms window, leading silence cut). Target: >= 0.9 each.
+# loudness envelopes (RMS per 50 ms window, leading silence cut; target >= 0.9 each) and of
+# their left/right balance per window (near 1 when the stereo is the right way round).
 # Then renders our own four modules (assets/modules) for 180 s with both, and compares
 # loudness envelopes and the dominant pitch class of each 500 ms window. Target: >= 0.95
 # each. libxmp's player (xmp) must load and play them without a word of complaint.
@@ -15,15 +16,15 @@ if ! command -v openmpt123 >/dev/null; then
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-printf '%-28s %11s %10s %8s %9s\n' module correlation loudness windows shift-ms
-for module in ../shared/testdata/xm/*.xm; do
+printf '%-28s %11s %10s %8s %9s %8s\n' module correlation loudness windows shift-ms balance
+for module in "${QUARNEX_TESTDATA:-../shared/testdata}"/xm/*.xm; do
   name=$(basename "$module")
   cp "$module" "$work/$name"
   "$tool" render-xm "$module" --seconds 60 -o "$work/$name.ours.wav"
   openmpt123 -q --render --output-type wav --no-float --dither 0 --samplerate 44100 \
     --end-time 60 --force "$work/$name" >/dev/null 2>&1
-  read -r r ratio n shift < <(python3 "$here/xm_envelope.py" "$work/$name.ours.wav" "$work/$name.wav")
-  printf '%-28s %11s %10s %8s %9s\n' "$name" "$r" "$ratio" "$n" "$shift"
+  read -r r ratio n shift balance < <(python3 "$here/xm_envelope.py" "$work/$name.ours.wav" "$work/$name.wav")
+  printf '%-28s %11s %10s %8s %9s %8s\n' "$name" "$r" "$ratio" "$n" "$shift" "$balance"
 done
 
 # The pitch comparison needs numpy; prefer the system interpreter, which has Debian's.

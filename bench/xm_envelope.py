@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""Compares two 16-bit stereo WAV renders by their loudness envelopes.
+"""Compares two 16-bit stereo WAV renders by their loudness envelopes and stereo balance.
 
 Each render is cut after its leading silence and reduced to the RMS of 50 ms windows (both
 channels). The start is then aligned finely: the reference's windows are shifted by up to
 +-250 ms in steps of 49 frames and the shift with the best Pearson correlation counts.
-Prints: correlation, loudness ratio (ours / reference), window count, shift in ms;
-"silent" when both renders are silent.
+At that shift the left/right balance of each window, (L - R) / (L + R) of the channels'
+RMS, is correlated too: near 1 when both put the voices on the same sides, near -1 when
+one render is mirrored.
+Prints: correlation, loudness ratio (ours / reference), window count, shift in ms, balance
+correlation; "silent" when both renders are silent.
 """
 import array
 import math
@@ -19,6 +22,7 @@ SILENCE = 64         # sample magnitude below which the start counts as silence
 
 
 def step_energies(path):
+    """Per step of 49 frames: the energy of the left and of the right channel."""
     with wave.open(path, "rb") as w:
         if w.getsampwidth() != 2 or w.getnchannels() != 2:
             sys.exit(f"{path}: not 16-bit stereo")
@@ -27,14 +31,25 @@ def step_energies(path):
         samples.byteswap()
     start = next((i for i, s in enumerate(samples) if abs(s) > SILENCE), len(samples)) // 2 * 2
     size = 2 * STEP
-    return [sum(s * s for s in samples[at:at + size]) for at in range(start, len(samples) - size + 1, size)]
+    return [(sum(s * s for s in samples[at:at + size:2]), sum(s * s for s in samples[at + 1:at + size:2]))
+            for at in range(start, len(samples) - size + 1, size)]
 
 
 def windows(energies, offset):
     out = []
     span = STEPS_PER_WINDOW
     for at in range(offset, len(energies) - span + 1, span):
-        out.append(math.sqrt(sum(energies[at:at + span]) / (2 * STEP * span)))
+        out.append(math.sqrt(sum(l + r for l, r in energies[at:at + span]) / (2 * STEP * span)))
+    return out
+
+
+def balances(energies, offset):
+    out = []
+    span = STEPS_PER_WINDOW
+    for at in range(offset, len(energies) - span + 1, span):
+        left = math.sqrt(sum(l for l, _ in energies[at:at + span]))
+        right = math.sqrt(sum(r for _, r in energies[at:at + span]))
+        out.append((left - right) / (left + right) if left + right > 0 else 0.0)
     return out
 
 
@@ -57,7 +72,7 @@ def main():
         sys.exit("usage: xm_envelope.py OURS.wav REFERENCE.wav")
     ours, reference = step_energies(sys.argv[1]), step_energies(sys.argv[2])
     if not ours and not reference:
-        print("silent 1.000 0 0")
+        print("silent 1.000 0 0 -")
         return
     best = (float("-inf"), 0, 0, [], [])
     for shift in range(-MAX_SHIFT, MAX_SHIFT + 1, 3):
@@ -68,10 +83,11 @@ def main():
             best = (r, shift, n, a[:n], b[:n])
     r, shift, n, a, b = best
     if not n:
-        print(f"nan nan 0 0")
+        print("nan nan 0 0 nan")
         return
     ratio = sum(a) / max(sum(b), 1e-9)
-    print(f"{r:.4f} {ratio:.3f} {n} {shift * STEP * 1000 / 44100:.0f}")
+    balance, _ = correlation(balances(ours, max(0, -shift)), balances(reference, max(0, shift)))
+    print(f"{r:.4f} {ratio:.3f} {n} {shift * STEP * 1000 / 44100:.0f} {balance:.4f}")
 
 
 if __name__ == "__main__":

@@ -13,11 +13,6 @@ enum class Tint { AsDrawn, Red, Green, Blue, Yellow, Cyan, Magenta, Orange, Azur
 constexpr Tint kTints[] = {Tint::AsDrawn, Tint::Red,     Tint::Green,  Tint::Blue,  Tint::Yellow,
                            Tint::Cyan,    Tint::Magenta, Tint::Orange, Tint::Azure, Tint::PaleGreen};
 
-int nearest(double value)
-{
-    return static_cast<int>(std::nearbyint(value));
-}
-
 // r, g, b are the palette channels already divided by the brightness factor and floored.
 uint32_t tinted(Tint tint, int r, int g, int b)
 {

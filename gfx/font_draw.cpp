@@ -8,9 +8,6 @@
 namespace quarnex {
 namespace {
 
-constexpr int kPageTop = 193;
-constexpr int kPageBottom = 569;
-
 // Where a glyph's pixels and colours come from: the sheet at its top-left cell pixel, and
 // the colour table shifted to the colour index (entry v is then colours[v * 31]).
 struct GlyphSource {
@@ -45,8 +42,9 @@ struct CellSpan {
 CellSpan cellSpan(int x, int y, int xmin, int xmax, int ymin, int ymax)
 {
     auto span = [](int origin, int low, int high, int size, int frameSize, int& first, int& last) {
-        const long long lo = std::max<long long>({0, (long long)low - origin, -(long long)origin});
-        const long long hi = std::min<long long>({size - 1, (long long)high - origin, (long long)frameSize - 1 - origin});
+        const long long lo = std::max<long long>({0, static_cast<long long>(low) - origin, -static_cast<long long>(origin)});
+        const long long hi = std::min<long long>(
+            {size - 1, static_cast<long long>(high) - origin, static_cast<long long>(frameSize) - 1 - origin});
         first = static_cast<int>(std::clamp<long long>(lo, 0, size));
         last = static_cast<int>(std::clamp<long long>(hi, -1, size - 1));
     };

@@ -5,6 +5,7 @@
 #include "assets/bundle.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -19,6 +20,12 @@ constexpr int kFramePixels = kFrameWidth * kFrameHeight;
 inline uint32_t packColour(int red, int green, int blue)
 {
     return static_cast<uint32_t>(red << 16 | green << 8 | blue);
+}
+
+// Nearest integer, halves to even (the default floating-point rounding mode).
+inline int nearest(double value)
+{
+    return static_cast<int>(std::nearbyint(value));
 }
 
 // 800 x 600 pixels 0x00RRGGBB, row-major, (0, 0) top left.
@@ -53,9 +60,20 @@ void composeSkinBackgrounds(Skins& skins, int sx, int sy, int dx, int dy, int tx
 void copySkinBackground(FrameBuffer& frame, const Skins& skins, int skin);
 // Blends (red, green, blue) with weight alpha/256 over columns x..x+dx, rows y..y+dy.
 void blendBox(FrameBuffer& frame, int x, int y, int dx, int dy, int alpha, int red, int green, int blue);
+// Colours of the animated rule by offset from its start, for one reader phase. Every
+// animated rule of a frame shares the phase, so whoever draws rules keeps one of these and
+// the sines are worked out once per frame and offset, not once per rule.
+struct RainbowColours {
+    double phase = -1;
+    int computed = 0;  // offsets 0..computed-1 hold this phase's colours
+    std::array<uint32_t, kFrameWidth + 1> centre{};
+    std::array<uint32_t, kFrameWidth + 1> edge{};
+};
+
 // A three-row rule centred on row y from column x: styles 1..7 solid over n pixels,
-// style 8 an animated rainbow over n + 1 pixels driven by readerPhase; others draw nothing.
-void drawRule(FrameBuffer& frame, int y, int x, int n, int style, double readerPhase);
+// style 8 an animated rainbow over n + 1 pixels (n at most kFrameWidth) driven by
+// readerPhase, with its colours kept in rainbow; others draw nothing.
+void drawRule(FrameBuffer& frame, RainbowColours& rainbow, int y, int x, int n, int style, double readerPhase);
 // 32 full-width rows of a blue ramp rising by step per row to row 15, then falling to 0.
 void drawRampBand(FrameBuffer& frame, int step, int y);
 
@@ -159,6 +177,9 @@ constexpr int kGlyphColourRows = 257;     // sheet values 0..255, plus a zero ro
 constexpr int kGlyphColourColumns = 31;   // colour indices 0..30; index 31 reads the next row
 constexpr int kGlyphCellWidth = 9;
 constexpr int kGlyphCellHeight = 12;
+// The reader's article page band, rows kPageTop..kPageBottom.
+constexpr int kPageTop = 193;
+constexpr int kPageBottom = 569;
 
 // The 9 x 12 text font. glyphSheet: 2048 x 28 palette indices, face 1 (bold) in rows 0..11,
 // face 2 (light) in rows 14..25, code k (32..255) at columns (k - 32) * 9 + 1 .. + 9.
@@ -182,7 +203,7 @@ void drawGlyph(FrameBuffer& frame, const Font& font, std::string_view s, int x, 
 // Transparent glyph (sheet value 0 is not written), limited to xmin..xmax, ymin..ymax.
 void drawGlyphClipped(FrameBuffer& frame, const Font& font, std::string_view s, int x, int y,
                       int xmin, int xmax, int ymin, int ymax, int face, int colour);
-// Opaque cell limited to the page band, rows 193..569; a space (or any code below 33)
+// Opaque cell limited to the page band, rows kPageTop..kPageBottom; a space (or any code below 33)
 // paints nothing, so the background under it stays visible.
 void drawGlyphInPage(FrameBuffer& frame, const Font& font, std::string_view s, int x, int y, int face, int colour);
 // drawGlyph / drawGlyphClipped for each byte of s, advancing 9 pixels per byte.

@@ -26,7 +26,7 @@ void IntroScreen::noiseFadeFine(DisplayWindow& display, Clock& clock)
 void IntroScreen::noiseFade(DisplayWindow& display, Clock& clock, int bandHeight)
 {
     // A random channel is rnd * 255 to the nearest, halves to even.
-    auto channel = [this] { return static_cast<int>(std::nearbyint(random_.rnd() * 255)); };
+    auto channel = [this] { return nearest(random_.rnd() * 255); };
     const double end = clock.timerSeconds() + 0.5;
     while (clock.timerSeconds() < end) {
         for (int y = 0; y < kFrameHeight; y += bandHeight) {

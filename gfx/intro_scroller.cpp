@@ -1,10 +1,16 @@
 #include "gfx/gfx.h"
+#include "gfx/intro_glyph.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 namespace quarnex {
+namespace {
+
+// The mirror image is cut below this row.
+constexpr int kMirrorEnd = 598;
+
+}  // namespace
 
 void IntroScreen::updateScroller(std::string_view introScrollText, double introStep, double now,
                                  double& scrollerPauseUntil)
@@ -41,52 +47,29 @@ void IntroScreen::drawScrollerText(std::string_view s, int x)
 
 void IntroScreen::drawWaveGlyph(int off, int x)
 {
-    // Columns 1..798 only, so the shadow and highlight stay inside the frame. Every column
-    // has its own top row from the wave tables. The mirror shows source row 31 - r at row
-    // t + r, upside down, and is cut below row 597.
-    const int firstColumn = std::max(0, 1 - x);
-    const int endColumn = std::min(kBigGlyphSize, kFrameWidth - 1 - x);
-    for (int c = firstColumn; c < endColumn; ++c) {
-        const int t = waveMirrorY[x + c];
-        for (uint32_t rows = glyphRows_[off + c]; rows; rows &= rows - 1) {
-            const int r = 31 - std::countr_zero(rows);
-            if (t + r < 598)
-                frame_.at(x + c + 1, t + r + 1) = mirrorRows[t + r + 20];
-        }
-    }
-    for (int c = firstColumn; c < endColumn; ++c) {
-        const int t = waveMirrorY[x + c];
-        for (uint32_t rows = glyphRows_[off + c]; rows; rows &= rows - 1) {
-            const int r = 31 - std::countr_zero(rows);
-            if (t + r < 598)
-                frame_.at(x + c - 1, t + r - 1) = mirrorRows[t + r - 20];
-        }
-    }
-    for (int c = firstColumn; c < endColumn; ++c) {
-        const int t = waveMirrorY[x + c];
-        for (uint32_t rows = glyphRows_[off + c]; rows; rows &= rows - 1) {
-            const int r = 31 - std::countr_zero(rows);
-            if (t + r < 598)
-                frame_.at(x + c, t + r) = mirrorRows[t + r];
-        }
-    }
-    for (int c = firstColumn; c < endColumn; ++c) {
-        const int t = waveTopY[x + c];
-        for (uint32_t rows = glyphRows_[off + c]; rows; rows &= rows - 1)
-            frame_.at(x + c + 1, t + std::countr_zero(rows) + 1) = 0x444444;
-    }
-    for (int c = firstColumn; c < endColumn; ++c) {
-        const int t = waveTopY[x + c];
-        for (uint32_t rows = glyphRows_[off + c]; rows; rows &= rows - 1)
-            frame_.at(x + c - 1, t + std::countr_zero(rows) - 1) = 0xFFFFFF;
-    }
-    for (int c = firstColumn; c < endColumn; ++c) {
-        const int t = waveTopY[x + c];
-        for (uint32_t rows = glyphRows_[off + c]; rows; rows &= rows - 1) {
-            const int r = std::countr_zero(rows);
-            frame_.at(x + c, t + r) = gradientRows[t + r];
-        }
-    }
+    // Every column has its own top row from the wave tables. The mirror, drawn first, shows
+    // glyph row 31 - r at row t + r, upside down, and is cut below row 597; then the glyph
+    // itself: shadow, highlight and face, as the mirror.
+    const auto mirrored = [&](int dx, int dy, int colourShift) {
+        forEachGlyphPixel(glyphRows_, off, x, [&](int c, int r) {
+            const int row = waveMirrorY[size_t(x + c)] + 31 - r;
+            if (row < kMirrorEnd)
+                frame_.at(x + c + dx, row + dy) = mirrorRows[size_t(row + colourShift)];
+        });
+    };
+    mirrored(1, 1, 20);
+    mirrored(-1, -1, -20);
+    mirrored(0, 0, 0);
+    forEachGlyphPixel(glyphRows_, off, x, [&](int c, int r) {
+        frame_.at(x + c + 1, waveTopY[size_t(x + c)] + r + 1) = 0x444444;
+    });
+    forEachGlyphPixel(glyphRows_, off, x, [&](int c, int r) {
+        frame_.at(x + c - 1, waveTopY[size_t(x + c)] + r - 1) = 0xFFFFFF;
+    });
+    forEachGlyphPixel(glyphRows_, off, x, [&](int c, int r) {
+        const int row = waveTopY[size_t(x + c)] + r;
+        frame_.at(x + c, row) = gradientRows[size_t(row)];
+    });
 }
 
 }  // namespace quarnex

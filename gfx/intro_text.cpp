@@ -1,7 +1,5 @@
 #include "gfx/gfx.h"
-
-#include <algorithm>
-#include <bit>
+#include "gfx/intro_glyph.h"
 
 namespace quarnex {
 
@@ -26,24 +24,10 @@ void IntroScreen::drawCentredLine(std::string_view s, int y)
 
 void IntroScreen::drawBigGlyph(int off, int x, int y)
 {
-    // Columns 1..798 only, so the shadow and highlight stay inside the frame.
-    const int firstColumn = std::max(0, 1 - x);
-    const int endColumn = std::min(kBigGlyphSize, kFrameWidth - 1 - x);
-    for (int c = firstColumn; c < endColumn; ++c)
-        for (uint32_t rows = glyphRows_[off + c]; rows; rows &= rows - 1) {
-            const int r = std::countr_zero(rows);
-            frame_.at(x + c + 1, y + r + 1) = 0x444444;
-        }
-    for (int c = firstColumn; c < endColumn; ++c)
-        for (uint32_t rows = glyphRows_[off + c]; rows; rows &= rows - 1) {
-            const int r = std::countr_zero(rows);
-            frame_.at(x + c - 1, y + r - 1) = 0xFFFFFF;
-        }
-    for (int c = firstColumn; c < endColumn; ++c)
-        for (uint32_t rows = glyphRows_[off + c]; rows; rows &= rows - 1) {
-            const int r = std::countr_zero(rows);
-            frame_.at(x + c, y + r) = rainbowRows[y + r];
-        }
+    // Shadow, highlight, then the face in the rainbow colours of its rows.
+    forEachGlyphPixel(glyphRows_, off, x, [&](int c, int r) { frame_.at(x + c + 1, y + r + 1) = 0x444444; });
+    forEachGlyphPixel(glyphRows_, off, x, [&](int c, int r) { frame_.at(x + c - 1, y + r - 1) = 0xFFFFFF; });
+    forEachGlyphPixel(glyphRows_, off, x, [&](int c, int r) { frame_.at(x + c, y + r) = rainbowRows[size_t(y + r)]; });
 }
 
 }  // namespace quarnex

@@ -7,12 +7,6 @@ namespace quarnex {
 
 namespace {
 
-// Nearest integer, halves to even (the default floating-point rounding mode).
-int nearest(double value)
-{
-    return static_cast<int>(std::nearbyint(value));
-}
-
 // The slow sine of the colour tables, one period over about 240 rows.
 double q(double n)
 {

@@ -1,6 +1,7 @@
 #include "gfx/gfx.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #if defined(__SSE2__)
@@ -91,24 +92,10 @@ constexpr RuleColours kSolidRules[8] = {
     {0xFF00FF, 0x880088},
 };
 
-// Nearest integer, halves to even (the default floating-point rounding mode).
-int nearest(double value)
+// Fills rainbow's offsets up to n for the phase, keeping those already worked out for it.
+const RainbowColours& rainbowColours(RainbowColours& colours, double readerPhase, int n)
 {
-    return static_cast<int>(std::nearbyint(value));
-}
-
-// The animated rule's colours by offset from its start. Every animated rule of a frame shares
-// one phase, so the sines are worked out once per frame and offset, not once per rule.
-struct RainbowColours {
-    double phase = -1;
-    int computed = 0;  // offsets 0..computed-1 hold this phase's colours
-    std::array<uint32_t, kFrameWidth + 1> centre{};
-    std::array<uint32_t, kFrameWidth + 1> edge{};
-};
-
-const RainbowColours& rainbowColours(double readerPhase, int n)
-{
-    static RainbowColours colours;
+    assert(n >= 0 && n <= kFrameWidth);
     if (colours.phase != readerPhase) {
         colours.phase = readerPhase;
         colours.computed = 0;
@@ -118,15 +105,15 @@ const RainbowColours& rainbowColours(double readerPhase, int n)
         const double sr = std::sin(t * 0.01);
         const double sg = std::sin(t * 0.012 + 0.96);
         const double sb = std::sin(t * 0.013 + 2.47);
-        colours.centre[i] = packColour(nearest(sr * 124 + 125), nearest(sg * 124 + 125), nearest(sb * 124 + 125));
-        colours.edge[i] = packColour(nearest(sr * 64 + 65), nearest(sg * 64 + 65), nearest(sb * 64 + 65));
+        colours.centre[size_t(i)] = packColour(nearest(sr * 124 + 125), nearest(sg * 124 + 125), nearest(sb * 124 + 125));
+        colours.edge[size_t(i)] = packColour(nearest(sr * 64 + 65), nearest(sg * 64 + 65), nearest(sb * 64 + 65));
     }
     return colours;
 }
 
 }  // namespace
 
-void drawRule(FrameBuffer& frame, int y, int x, int n, int style, double readerPhase)
+void drawRule(FrameBuffer& frame, RainbowColours& rainbow, int y, int x, int n, int style, double readerPhase)
 {
     if (style >= 1 && style <= 7) {
         const RuleColours colours = kSolidRules[style];
@@ -137,7 +124,7 @@ void drawRule(FrameBuffer& frame, int y, int x, int n, int style, double readerP
     }
     if (style != 8)
         return;
-    const RainbowColours& colours = rainbowColours(readerPhase, n);
+    const RainbowColours& colours = rainbowColours(rainbow, readerPhase, n);
     for (int i = 0; i <= n; ++i) {
         frame.at(x + i, y - 1) = colours.edge[i];
         frame.at(x + i, y) = colours.centre[i];

@@ -15,9 +15,9 @@ uint64_t WrappingCounter::extend(uint32_t reading)
     return total_;
 }
 
-class Win32LoopingWaveOut::Device {
+class Win32LoopingWaveOut::State {
 public:
-    ~Device() { close(); }
+    ~State() { close(); }
 
     bool open()
     {
@@ -110,12 +110,12 @@ private:
     WrappingCounter counter_;
 };
 
-Win32LoopingWaveOut::Win32LoopingWaveOut() : device_(std::make_unique<Device>()) {}
+Win32LoopingWaveOut::Win32LoopingWaveOut() : state_(std::make_unique<State>()) {}
 Win32LoopingWaveOut::~Win32LoopingWaveOut() = default;
-bool Win32LoopingWaveOut::open() { return device_->open(); }
-void Win32LoopingWaveOut::play(const int16_t* ring, uint32_t bytes) { device_->play(ring, bytes); }
-uint64_t Win32LoopingWaveOut::position() { return device_->position(); }
-void Win32LoopingWaveOut::reset() { device_->reset(); }
-void Win32LoopingWaveOut::close() { device_->close(); }
+bool Win32LoopingWaveOut::open() { return state_->open(); }
+void Win32LoopingWaveOut::play(const int16_t* ring, uint32_t bytes) { state_->play(ring, bytes); }
+uint64_t Win32LoopingWaveOut::position() { return state_->position(); }
+void Win32LoopingWaveOut::reset() { state_->reset(); }
+void Win32LoopingWaveOut::close() { state_->close(); }
 
 }  // namespace quarnex

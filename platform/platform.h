@@ -253,8 +253,8 @@ public:
     int close() override;
 
 private:
-    class Device;
-    std::unique_ptr<Device> device_;
+    class State;
+    std::unique_ptr<State> state_;
 };
 
 // ---- wave outputs pulled by a system sound output ---------------------------------
@@ -298,8 +298,8 @@ public:
     int close() override;
 
 private:
-    class Device;
-    std::unique_ptr<Device> device_;
+    class State;
+    std::unique_ptr<State> state_;
 };
 
 // The looping wave output (XM ring) on a sink. The play position is the count of bytes the
@@ -318,8 +318,8 @@ public:
     bool driveOutputStep(OutputStep) override { return false; }
 
 private:
-    class Device;
-    std::unique_ptr<Device> device_;
+    class State;
+    std::unique_ptr<State> state_;
 };
 
 // ---- error box -----------------------------------------------------------------

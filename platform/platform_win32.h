@@ -44,8 +44,8 @@ public:
     int close() override;
 
 private:
-    class Device;
-    std::unique_ptr<Device> device_;
+    class State;
+    std::unique_ptr<State> state_;
 };
 
 // The XM ring on waveOut: one looping buffer (16-bit stereo 44100 Hz) whose play position the
@@ -62,8 +62,8 @@ public:
     bool driveOutputStep(OutputStep) override { return false; }
 
 private:
-    class Device;
-    std::unique_ptr<Device> device_;
+    class State;
+    std::unique_ptr<State> state_;
 };
 
 // Carries a 32-bit byte counter that wraps after 4 GiB on into 64 bits: each reading is taken

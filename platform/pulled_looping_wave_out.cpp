@@ -11,13 +11,13 @@
 
 namespace quarnex {
 
-class PulledLoopingWaveOut::Device {
+class PulledLoopingWaveOut::State {
 public:
-    Device(AudioSink& sink, Clock& clock, std::string_view streamName)
+    State(AudioSink& sink, Clock& clock, std::string_view streamName)
         : sink_(sink), clock_(clock), streamName_(streamName)
     {
     }
-    ~Device() { close(); }
+    ~State() { close(); }
 
     bool open()
     {
@@ -166,15 +166,15 @@ private:
 };
 
 PulledLoopingWaveOut::PulledLoopingWaveOut(AudioSink& sink, Clock& clock, std::string_view streamName)
-    : device_(std::make_unique<Device>(sink, clock, streamName))
+    : state_(std::make_unique<State>(sink, clock, streamName))
 {
 }
 
 PulledLoopingWaveOut::~PulledLoopingWaveOut() = default;
-bool PulledLoopingWaveOut::open() { return device_->open(); }
-void PulledLoopingWaveOut::play(const int16_t* ring, uint32_t bytes) { device_->play(ring, bytes); }
-uint64_t PulledLoopingWaveOut::position() { return device_->position(); }
-void PulledLoopingWaveOut::reset() { device_->reset(); }
-void PulledLoopingWaveOut::close() { device_->close(); }
+bool PulledLoopingWaveOut::open() { return state_->open(); }
+void PulledLoopingWaveOut::play(const int16_t* ring, uint32_t bytes) { state_->play(ring, bytes); }
+uint64_t PulledLoopingWaveOut::position() { return state_->position(); }
+void PulledLoopingWaveOut::reset() { state_->reset(); }
+void PulledLoopingWaveOut::close() { state_->close(); }
 
 }  // namespace quarnex

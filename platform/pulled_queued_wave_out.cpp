@@ -22,10 +22,10 @@ constexpr auto kWatchPeriod = std::chrono::milliseconds(100);
 
 }  // namespace
 
-class PulledQueuedWaveOut::Device {
+class PulledQueuedWaveOut::State {
 public:
-    Device(AudioSink& sink, std::string_view streamName) : sink_(sink), streamName_(streamName) {}
-    ~Device() { close(); }
+    State(AudioSink& sink, std::string_view streamName) : sink_(sink), streamName_(streamName) {}
+    ~State() { close(); }
 
     int open(DoneNotice notice)
     {
@@ -210,16 +210,16 @@ private:
 };
 
 PulledQueuedWaveOut::PulledQueuedWaveOut(AudioSink& sink, std::string_view streamName)
-    : device_(std::make_unique<Device>(sink, streamName))
+    : state_(std::make_unique<State>(sink, streamName))
 {
 }
 
 PulledQueuedWaveOut::~PulledQueuedWaveOut() = default;
-int PulledQueuedWaveOut::open(DoneNotice notice) { return device_->open(std::move(notice)); }
-int PulledQueuedWaveOut::pause() { return device_->pause(); }
-int PulledQueuedWaveOut::restart() { return device_->restart(); }
-int PulledQueuedWaveOut::write(WaveHeader& header) { return device_->write(header); }
-int PulledQueuedWaveOut::reset() { return device_->reset(); }
-int PulledQueuedWaveOut::close() { return device_->close(); }
+int PulledQueuedWaveOut::open(DoneNotice notice) { return state_->open(std::move(notice)); }
+int PulledQueuedWaveOut::pause() { return state_->pause(); }
+int PulledQueuedWaveOut::restart() { return state_->restart(); }
+int PulledQueuedWaveOut::write(WaveHeader& header) { return state_->write(header); }
+int PulledQueuedWaveOut::reset() { return state_->reset(); }
+int PulledQueuedWaveOut::close() { return state_->close(); }
 
 }  // namespace quarnex

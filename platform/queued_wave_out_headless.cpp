@@ -8,10 +8,10 @@
 
 namespace quarnex {
 
-class HeadlessQueuedWaveOut::Device {
+class HeadlessQueuedWaveOut::State {
 public:
-    explicit Device(VirtualClock& clock) : clock_(clock) {}
-    ~Device() { close(); }
+    explicit State(VirtualClock& clock) : clock_(clock) {}
+    ~State() { close(); }
 
     int open(DoneNotice notice)
     {
@@ -115,16 +115,16 @@ private:
 };
 
 HeadlessQueuedWaveOut::HeadlessQueuedWaveOut(VirtualClock& clock)
-    : device_(std::make_unique<Device>(clock))
+    : state_(std::make_unique<State>(clock))
 {
 }
 
 HeadlessQueuedWaveOut::~HeadlessQueuedWaveOut() = default;
-int HeadlessQueuedWaveOut::open(DoneNotice notice) { return device_->open(std::move(notice)); }
-int HeadlessQueuedWaveOut::pause() { return device_->pause(); }
-int HeadlessQueuedWaveOut::restart() { return device_->restart(); }
-int HeadlessQueuedWaveOut::write(WaveHeader& header) { return device_->write(header); }
-int HeadlessQueuedWaveOut::reset() { return device_->reset(); }
-int HeadlessQueuedWaveOut::close() { return device_->close(); }
+int HeadlessQueuedWaveOut::open(DoneNotice notice) { return state_->open(std::move(notice)); }
+int HeadlessQueuedWaveOut::pause() { return state_->pause(); }
+int HeadlessQueuedWaveOut::restart() { return state_->restart(); }
+int HeadlessQueuedWaveOut::write(WaveHeader& header) { return state_->write(header); }
+int HeadlessQueuedWaveOut::reset() { return state_->reset(); }
+int HeadlessQueuedWaveOut::close() { return state_->close(); }
 
 }  // namespace quarnex

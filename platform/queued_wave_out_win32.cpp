@@ -39,10 +39,10 @@ void reportFailure(const char* step, MMRESULT result)
 
 }  // namespace
 
-class Win32QueuedWaveOut::Device {
+class Win32QueuedWaveOut::State {
 public:
-    Device() : event_(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {}
-    ~Device()
+    State() : event_(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {}
+    ~State()
     {
         close();
         if (event_ != nullptr)
@@ -171,13 +171,13 @@ private:
     int count_ = 0;
 };
 
-Win32QueuedWaveOut::Win32QueuedWaveOut() : device_(std::make_unique<Device>()) {}
+Win32QueuedWaveOut::Win32QueuedWaveOut() : state_(std::make_unique<State>()) {}
 Win32QueuedWaveOut::~Win32QueuedWaveOut() = default;
-int Win32QueuedWaveOut::open(DoneNotice notice) { return device_->open(std::move(notice)); }
-int Win32QueuedWaveOut::pause() { return device_->pause(); }
-int Win32QueuedWaveOut::restart() { return device_->restart(); }
-int Win32QueuedWaveOut::write(WaveHeader& header) { return device_->write(header); }
-int Win32QueuedWaveOut::reset() { return device_->reset(); }
-int Win32QueuedWaveOut::close() { return device_->close(); }
+int Win32QueuedWaveOut::open(DoneNotice notice) { return state_->open(std::move(notice)); }
+int Win32QueuedWaveOut::pause() { return state_->pause(); }
+int Win32QueuedWaveOut::restart() { return state_->restart(); }
+int Win32QueuedWaveOut::write(WaveHeader& header) { return state_->write(header); }
+int Win32QueuedWaveOut::reset() { return state_->reset(); }
+int Win32QueuedWaveOut::close() { return state_->close(); }
 
 }  // namespace quarnex

@@ -108,7 +108,7 @@ public:
     void sidReset(uint32_t sampleRate);
     void sidWrite(int r, uint8_t value);
     void sidRender(int16_t* out, int count);
-    int32_t digiMix(int32_t sample);
+    int32_t digiMix(int32_t mixed);
 
     // Processor registers.
     uint8_t a = 0, x = 0, y = 0, s = 0xFF, p = 0;

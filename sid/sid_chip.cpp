@@ -99,23 +99,23 @@ void SidEmulator::digiWrite(uint16_t address, uint8_t value)
     }
 }
 
-int32_t SidEmulator::digiMix(int32_t sample)
+int32_t SidEmulator::digiMix(int32_t mixed)
 {
     DigiChannel::Settings& run = digi.running;
     if (!digi.active || run.period == 0)
-        return sample;
+        return mixed;
     if (digi.position >= run.endAddress) {
         // Past the end: replay from the repeat address while repeats remain.
         if (run.repeatCount == 0) {
             digi.active = false;
-            return sample;
+            return mixed;
         }
         --run.repeatCount;
         digi.position = run.repeatAddress;
     }
     if (digi.position >= run.endAddress || digi.position < run.startAddress)
-        return sample;
-    const int32_t result = wrap32(int64_t(sample) + digiValue);
+        return mixed;
+    const int32_t result = wrap32(int64_t(mixed) + digiValue);
     digi.accumulator += int32_t(kC64Clock / run.period);
     if (digi.accumulator > int32_t(sampleRate)) {
         digi.accumulator %= int32_t(sampleRate);

@@ -55,8 +55,8 @@ void resetChannel(XmChannel& channel, const XmSample& sample)
 {
     channel.volume = sample.volume;
     channel.panning = sample.panning;
-    channel.volumeEnvelope = XmEnvelopeState{0, 0, 0, 64, 0, 0};
-    channel.panningEnvelope = XmEnvelopeState{0, 0, 0, 32, 0, 0};
+    channel.volumeEnvelope = XmEnvelopeState{.output = 64};
+    channel.panningEnvelope = XmEnvelopeState{.output = 32};
     channel.keyReleased = 0;
     channel.fadeoutVolume = 65536;
     channel.autoVibratoPosition = 0;

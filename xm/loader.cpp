@@ -1,8 +1,8 @@
 #include "xm/loader.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 
 namespace quarnex {
@@ -104,20 +104,21 @@ private:
     bool short_ = false;
 };
 
-template <typename T>
-T* allocateZeroed(size_t count)
-{
-    return static_cast<T*>(std::calloc(count ? count : 1, sizeof(T)));
-}
-
 void readCell(Stream& in, PatternCell& cell)
 {
     const uint8_t b = in.u8();
     if (b & 0x80) {
-        uint8_t* fields = &cell.note;
-        for (int f = 0; f < 5; ++f)
-            if (b & (1 << f))
-                fields[f] = in.u8();
+        // A mask byte: the fields it names follow, absent ones stay 0.
+        if (b & 0x01)
+            cell.note = in.u8();
+        if (b & 0x02)
+            cell.instrument = in.u8();
+        if (b & 0x04)
+            cell.volume = in.u8();
+        if (b & 0x08)
+            cell.effect = in.u8();
+        if (b & 0x10)
+            cell.parameter = in.u8();
     } else {
         cell.note = b;
         cell.instrument = in.u8();
@@ -134,38 +135,42 @@ void readCell(Stream& in, PatternCell& cell)
         cell.instrument = 0;
 }
 
+// Gives the pattern rows x channels empty cells, owned by the module.
+std::vector<PatternCell>& giveCells(XmModule& module, XmPattern& pattern, int rows)
+{
+    std::vector<PatternCell>& cells =
+        module.cellStore.emplace_back(size_t(rows) * module.numberOfChannels, PatternCell{});
+    pattern.rows = rows;
+    pattern.cells = cells.data();
+    return cells;
+}
+
 bool readPatterns(XmModule& module, Stream& in, int storedPatterns)
 {
-    const int channels = module.numberOfChannels;
+    module.patterns.resize(size_t(module.patternSlots));
+    module.cellStore.reserve(size_t(module.patternSlots));
     for (int i = 0; i < storedPatterns; ++i) {
-        XmPattern& pattern = module.patterns[i];
-        in.u32();
-        in.u8();
+        in.u32();  // header length: the header is taken to be 9 bytes
+        in.u8();   // packing type
         const int rows = in.u16();
         const int packedSize = in.u16();
         if (in.isShort() || rows > kXmMaxRows)
             return false;
-        pattern.rows = rows;
-        pattern.cells = allocateZeroed<PatternCell>(size_t(rows) * channels);
-        if (!pattern.cells)
-            return false;
+        std::vector<PatternCell>& cells = giveCells(module, module.patterns[size_t(i)], rows);
         if (packedSize != 0)
-            for (int c = 0; c < rows * channels; ++c)
-                readCell(in, pattern.cells[c]);
+            for (PatternCell& cell : cells)
+                readCell(in, cell);
         if (in.isShort())
             return false;
     }
-    for (int i = storedPatterns; i < module.patternSlots; ++i) {
-        module.patterns[i].rows = 64;
-        module.patterns[i].cells = allocateZeroed<PatternCell>(size_t(64) * channels);
-        if (!module.patterns[i].cells)
-            return false;
-    }
+    // Patterns the order table names but the file does not store play 64 empty rows.
+    for (int i = storedPatterns; i < module.patternSlots; ++i)
+        giveCells(module, module.patterns[size_t(i)], 64);
     return true;
 }
 
 // Envelope values run 0..64; larger ones would overflow the 16.16 interpolation.
-void readEnvelope(Stream& in, XmEnvelopePoint* points)
+void readEnvelope(Stream& in, XmEnvelopePoint (&points)[kXmEnvelopePoints])
 {
     for (int p = 0; p < kXmEnvelopePointsRead; ++p) {
         points[p].x = in.u16();
@@ -221,9 +226,10 @@ void clampLoop(XmSample& sample)
     }
 }
 
-// Reads and delta-decodes one sample's data. Data cut off by the end of the image
-// shortens the sample to what is there.
-bool readSampleData(Stream& in, XmSample& sample)
+// Reads and delta-decodes one sample's data into storage the module owns: length samples,
+// then 8 zero slots, one of which may take the guard sample. Data cut off by the end of
+// the image shortens the sample to what is there.
+void readSampleData(XmModule& module, Stream& in, XmSample& sample)
 {
     const uint32_t bytesPerSample = sample.bits == 16 ? 2 : 1;
     const uint32_t available = uint32_t(std::max(0, in.remaining())) / bytesPerSample;
@@ -231,46 +237,35 @@ bool readSampleData(Stream& in, XmSample& sample)
         sample.length = available;
         clampLoop(sample);
     }
-    if (sample.length == 0) {
-        sample.bits = 16;
-        return true;
-    }
-    const uint32_t length = sample.length;
-    sample.data = allocateZeroed<int16_t>(size_t(length) + 8);
-    if (!sample.data)
-        return false;
-    if (sample.bits == 16) {
-        in.read(sample.data, int32_t(length * 2));
-        for (uint32_t i = 0; i < length; ++i) {
-            const auto* b = reinterpret_cast<const uint8_t*>(&sample.data[i]);
-            sample.data[i] = int16_t(uint16_t(b[0] | b[1] << 8));
-        }
-    } else {
-        auto* bytes = reinterpret_cast<uint8_t*>(sample.data) + length;
-        in.read(bytes, int32_t(length));
-        for (uint32_t i = 0; i < length; ++i)
-            sample.data[i] = int16_t(uint16_t(bytes[i] << 8));
-        std::memset(sample.data + length, 0, 8 * sizeof(int16_t));
-    }
+    const bool wide = sample.bits == 16;
     sample.bits = 16;
+    if (sample.length == 0)
+        return;
+    const size_t length = sample.length;
+    std::vector<uint8_t> bytes(length * bytesPerSample);
+    in.read(bytes.data(), int32_t(bytes.size()));
+    std::vector<int16_t>& data = module.sampleDataStore.emplace_back(length + 8, int16_t(0));
+    // Undo the delta coding; 8-bit values become the high byte of a 16-bit word.
     uint16_t sum = 0;
-    for (uint32_t i = 0; i < length; ++i) {
-        sum = uint16_t(sum + uint16_t(sample.data[i]));
-        sample.data[i] = int16_t(sum);
+    for (size_t i = 0; i < length; ++i) {
+        const uint16_t delta = wide ? uint16_t(bytes[2 * i] | bytes[2 * i + 1] << 8) : uint16_t(bytes[i] << 8);
+        sum = uint16_t(sum + delta);
+        data[i] = int16_t(sum);
     }
-    const uint32_t end = sample.loopStart + sample.loopLength;
+    // The guard sample behind the loop end, read by the mixer's interpolation.
+    const size_t end = size_t(sample.loopStart) + sample.loopLength;
     if (sample.loopType == kLoopForward)
-        sample.data[end] = sample.data[sample.loopStart];
+        data[end] = data[sample.loopStart];
     else if (sample.loopType == kLoopPingPong)
-        sample.data[end] = sample.data[end - 1];
-    return true;
+        data[end] = data[end - 1];
+    sample.data = data.data();
 }
 
-bool readInstrument(Stream& in, XmInstrument& instrument)
+bool readInstrument(XmModule& module, Stream& in, XmInstrument& instrument)
 {
     const int32_t start = in.tell();
     const uint32_t size = in.u32();
-    in.skip(23);
+    in.skip(23);  // name and type
     const int n = in.u16();
     if (in.isShort() || n > kXmSamplesPerInstrument)
         return false;
@@ -281,13 +276,24 @@ bool readInstrument(Stream& in, XmInstrument& instrument)
         in.seek(int64_t(start) + size);
         return true;
     }
-    in.u32();
+    in.u32();  // sample header size: the headers are taken to be 40 bytes
     in.read(instrument.keymap, kXmKeymapNotes);
     readEnvelope(in, instrument.volumeEnvelope);
     readEnvelope(in, instrument.panningEnvelope);
-    uint8_t* bytes = &instrument.volumePoints;
-    for (int b = 0; b < 14; ++b)
-        bytes[b] = in.u8();
+    instrument.volumePoints = in.u8();
+    instrument.panningPoints = in.u8();
+    instrument.volumeSustain = in.u8();
+    instrument.volumeLoopStart = in.u8();
+    instrument.volumeLoopEnd = in.u8();
+    instrument.panningSustain = in.u8();
+    instrument.panningLoopStart = in.u8();
+    instrument.panningLoopEnd = in.u8();
+    instrument.volumeType = in.u8();
+    instrument.panningType = in.u8();
+    instrument.vibratoType = in.u8();
+    instrument.vibratoSweep = in.u8();
+    instrument.vibratoDepth = in.u8();
+    instrument.vibratoRate = in.u8();
     instrument.volumeFadeout = uint16_t(in.u16() * 2);
     if (instrument.volumePoints < 2)
         instrument.volumeType = 0;
@@ -301,17 +307,14 @@ bool readInstrument(Stream& in, XmInstrument& instrument)
     in.seek(int64_t(start) + size);
 
     for (int j = 0; j < n; ++j) {
-        XmSample* sample = allocateZeroed<XmSample>(1);
-        if (!sample)
+        XmSample& sample = *module.sampleStore.emplace_back(std::make_unique<XmSample>());
+        instrument.samples[j] = &sample;
+        if (!readSampleHeader(in, sample))
             return false;
-        instrument.samples[j] = sample;
-        if (!readSampleHeader(in, *sample))
-            return false;
-        clampLoop(*sample);
+        clampLoop(sample);
     }
     for (int j = 0; j < n; ++j)
-        if (!readSampleData(in, *instrument.samples[j]))
-            return false;
+        readSampleData(module, in, *instrument.samples[j]);
     return true;
 }
 
@@ -354,15 +357,13 @@ bool loadModule(XmModule& module, Stream& in, void (*tickHandler)(XmModule&, XmR
         highest = std::max<int>(highest, module.orderTable[i]);
     module.referencedPatterns = highest + 1;
     module.patternSlots = std::max(module.referencedPatterns, storedPatterns);
-    module.patterns = allocateZeroed<XmPattern>(size_t(module.patternSlots));
-    if (!module.patterns || !readPatterns(module, in, storedPatterns))
+    if (!readPatterns(module, in, storedPatterns))
         return false;
 
-    module.instruments = allocateZeroed<XmInstrument>(module.numberOfInstruments);
-    if (!module.instruments)
-        return false;
+    // Instruments are added as they are read, so a cut-off image fails before it allocates
+    // room for every instrument its header claims.
     for (int i = 0; i < module.numberOfInstruments; ++i)
-        if (!readInstrument(in, module.instruments[i]))
+        if (!readInstrument(module, in, module.instruments.emplace_back()))
             return false;
     return true;
 }
@@ -373,8 +374,12 @@ void playerTick(XmModule& module, XmReplay& replay);
 
 XmByteSource memoryImageSource(const MemoryImage& image)
 {
-    return XmByteSource{memoryOpen, memoryClose, memoryRead, memorySeek, memoryTell,
-                        &image};
+    return XmByteSource{.open = memoryOpen,
+                        .close = memoryClose,
+                        .read = memoryRead,
+                        .seek = memorySeek,
+                        .tell = memoryTell,
+                        .context = &image};
 }
 
 void setByteSource(XmByteSource& installed, const XmByteSource& source)
@@ -389,47 +394,19 @@ XmModule* createModule(const XmByteSource& source)
 {
     if (!source.open)
         return nullptr;
-    auto* module = allocateZeroed<XmModule>(1);
-    if (!module)
-        return nullptr;
     void* handle = source.open(source.context);
-    if (!handle) {
-        std::free(module);
+    if (!handle)
         return nullptr;
-    }
+    auto module = std::make_unique<XmModule>();
     Stream stream(source, handle);
     const bool loaded = loadModule(*module, stream, playerTick);
     source.close(handle);
-    if (!loaded) {
-        freeModule(module);
-        return nullptr;
-    }
-    return module;
+    return loaded ? module.release() : nullptr;
 }
 
 void freeModule(XmModule* module)
 {
-    if (!module)
-        return;
-    if (module->instruments) {
-        for (int i = 0; i < module->numberOfInstruments; ++i) {
-            XmInstrument& instrument = module->instruments[i];
-            for (int j = 0; j < instrument.numberOfSamples; ++j) {
-                XmSample* sample = instrument.samples[j];
-                if (sample && sample != &emptySample) {
-                    std::free(sample->data);
-                    std::free(sample);
-                }
-            }
-        }
-        std::free(module->instruments);
-    }
-    if (module->patterns) {
-        for (int i = 0; i < module->patternSlots; ++i)
-            std::free(module->patterns[i].cells);
-        std::free(module->patterns);
-    }
-    std::free(module);
+    delete module;
 }
 
 const PatternCell* rowCells(const XmModule& module, int orderPosition, int row)
@@ -439,7 +416,7 @@ const PatternCell* rowCells(const XmModule& module, int orderPosition, int row)
     const int number = module.orderTable[orderPosition];
     if (number >= module.patternSlots)
         return nullptr;
-    const XmPattern& pattern = module.patterns[number];
+    const XmPattern& pattern = module.patterns[size_t(number)];
     if (row < 0 || row >= pattern.rows)
         return nullptr;
     return pattern.cells + size_t(row) * module.numberOfChannels;

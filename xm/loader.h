@@ -7,19 +7,19 @@ namespace quarnex {
 
 // The five operations the loader reads through; MemoryImage is the one implementation.
 struct XmByteSource {
-    void* (*open)(const void* context);
-    void (*close)(void* handle);
-    int32_t (*read)(void* destination, int32_t count, void* handle);
-    void (*seek)(void* handle, int32_t offset, int origin);
-    int32_t (*tell)(void* handle);
-    const void* context;
+    void* (*open)(const void* context) = nullptr;
+    void (*close)(void* handle) = nullptr;
+    int32_t (*read)(void* destination, int32_t count, void* handle) = nullptr;
+    void (*seek)(void* handle, int32_t offset, int origin) = nullptr;
+    int32_t (*tell)(void* handle) = nullptr;
+    const void* context = nullptr;
 };
 
 // An image in memory: open allocates a cursor over base[0..size).
 struct MemoryImage {
-    const uint8_t* base;
-    int32_t size;
-    int32_t position;
+    const uint8_t* base = nullptr;
+    int32_t size = 0;
+    int32_t position = 0;
 };
 
 // The five MemoryImage operations over the recorded image, which must outlive the load.
@@ -28,7 +28,8 @@ XmByteSource memoryImageSource(const MemoryImage& image);
 // Installs all five operations when none is null, else clears them all.
 void setByteSource(XmByteSource& installed, const XmByteSource& source);
 
-// Allocates, parses and returns a module, or null on any failure (nothing stays allocated).
+// Parses the image into a new module, which the caller frees with freeModule; null on any
+// failure (nothing stays allocated).
 XmModule* createModule(const XmByteSource& source);
 void freeModule(XmModule* module);
 

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace quarnex {
 
@@ -20,90 +22,95 @@ constexpr int kXmOrderEntries = 256;
 constexpr uint8_t kXmKeyOff = 255;
 
 struct PatternCell {
-    uint8_t note;        // 0 none, 1..96 C-0..B-7, 255 key off
-    uint8_t instrument;  // 0 none, 1..128
-    uint8_t volume;      // volume-column byte
-    uint8_t effect;      // 0..35
-    uint8_t parameter;
+    uint8_t note = 0;        // 0 none, 1..96 C-0..B-7, 255 key off
+    uint8_t instrument = 0;  // 0 none, 1..128
+    uint8_t volume = 0;      // volume-column byte
+    uint8_t effect = 0;      // 0..35
+    uint8_t parameter = 0;
 };
 static_assert(sizeof(PatternCell) == 5);
 
 struct XmPattern {
-    int32_t rows;
-    PatternCell* cells;  // rows * channels, row-major
+    int32_t rows = 0;
+    const PatternCell* cells = nullptr;  // rows * channels, row-major, owned by the module
 };
 
 enum XmLoopType : uint8_t { kLoopNone = 1, kLoopForward = 2, kLoopPingPong = 4 };
 
 struct XmSample {
-    int16_t* data;  // length + 8 samples, null when the length is 0
-    uint32_t length;
-    uint32_t loopStart;
-    uint32_t loopLength;
-    uint8_t volume;
-    int8_t finetune;
-    int32_t panning;
-    uint8_t bits;
-    uint8_t loopType;
-    int8_t relativeNote;
+    const int16_t* data = nullptr;  // length + 8 samples, owned by the module; null when the length is 0
+    uint32_t length = 0;
+    uint32_t loopStart = 0;
+    uint32_t loopLength = 0;
+    uint8_t volume = 0;
+    int8_t finetune = 0;
+    int32_t panning = 0;
+    uint8_t bits = 0;
+    uint8_t loopType = 0;
+    int8_t relativeNote = 0;
 };
 
 struct XmEnvelopePoint {
-    uint16_t x;
-    uint16_t y;
+    uint16_t x = 0;
+    uint16_t y = 0;
 };
 
 struct XmInstrument {
-    int32_t numberOfSamples;
-    XmSample* samples[kXmSamplesPerInstrument];
-    uint8_t keymap[kXmKeymapNotes];
-    XmEnvelopePoint volumeEnvelope[kXmEnvelopePoints];
-    XmEnvelopePoint panningEnvelope[kXmEnvelopePoints];
-    uint8_t volumePoints;
-    uint8_t panningPoints;
-    uint8_t volumeSustain;
-    uint8_t volumeLoopStart;
-    uint8_t volumeLoopEnd;
-    uint8_t panningSustain;
-    uint8_t panningLoopStart;
-    uint8_t panningLoopEnd;
-    uint8_t volumeType;
-    uint8_t panningType;
-    uint8_t vibratoType;
-    uint8_t vibratoSweep;
-    uint8_t vibratoDepth;
-    uint8_t vibratoRate;
-    uint16_t volumeFadeout;
+    int32_t numberOfSamples = 0;
+    XmSample* samples[kXmSamplesPerInstrument] = {};  // emptySample in unused slots
+    uint8_t keymap[kXmKeymapNotes] = {};
+    XmEnvelopePoint volumeEnvelope[kXmEnvelopePoints] = {};
+    XmEnvelopePoint panningEnvelope[kXmEnvelopePoints] = {};
+    uint8_t volumePoints = 0;
+    uint8_t panningPoints = 0;
+    uint8_t volumeSustain = 0;
+    uint8_t volumeLoopStart = 0;
+    uint8_t volumeLoopEnd = 0;
+    uint8_t panningSustain = 0;
+    uint8_t panningLoopStart = 0;
+    uint8_t panningLoopEnd = 0;
+    uint8_t volumeType = 0;
+    uint8_t panningType = 0;
+    uint8_t vibratoType = 0;
+    uint8_t vibratoSweep = 0;
+    uint8_t vibratoDepth = 0;
+    uint8_t vibratoRate = 0;
+    uint16_t volumeFadeout = 0;
 };
 
 struct XmModule {
-    XmPattern* patterns;
-    XmInstrument* instruments;
-    int32_t samplesLeftInTick;
-    int32_t samplesPerTick;
-    uint16_t songLength;
-    uint16_t restartPosition;
-    uint16_t numberOfChannels;
-    int32_t referencedPatterns;
-    int32_t patternSlots;
-    uint16_t numberOfInstruments;
-    uint16_t flags;  // bit 0: linear frequency table
-    uint16_t defaultTempo;
-    uint16_t defaultBpm;
-    uint8_t orderTable[kXmOrderEntries];
-    uint8_t initialGlobalVolume;
-    int32_t globalVolume;
-    uint8_t globalVolumeSlideMemory;
-    int32_t tick;
-    int32_t speed;
-    int32_t bpm;
-    int32_t row;
-    int32_t orderPosition;
-    int32_t patternDelayTicks;
-    int32_t nextRow;
-    int32_t nextOrderPosition;
-    int32_t elapsedMilliseconds;
-    void (*tickHandler)(XmModule& module, XmReplay& replay);
+    std::vector<XmPattern> patterns;        // one per pattern slot
+    std::vector<XmInstrument> instruments;  // one per instrument of the file
+    int32_t samplesLeftInTick = 0;
+    int32_t samplesPerTick = 0;
+    uint16_t songLength = 0;
+    uint16_t restartPosition = 0;
+    uint16_t numberOfChannels = 0;
+    int32_t referencedPatterns = 0;
+    int32_t patternSlots = 0;
+    uint16_t numberOfInstruments = 0;
+    uint16_t flags = 0;  // bit 0: linear frequency table
+    uint16_t defaultTempo = 0;
+    uint16_t defaultBpm = 0;
+    uint8_t orderTable[kXmOrderEntries] = {};
+    uint8_t initialGlobalVolume = 0;
+    int32_t globalVolume = 0;
+    uint8_t globalVolumeSlideMemory = 0;
+    int32_t tick = 0;
+    int32_t speed = 0;
+    int32_t bpm = 0;
+    int32_t row = 0;
+    int32_t orderPosition = 0;
+    int32_t patternDelayTicks = 0;
+    int32_t nextRow = 0;
+    int32_t nextOrderPosition = 0;
+    int32_t elapsedMilliseconds = 0;
+    void (*tickHandler)(XmModule& module, XmReplay& replay) = nullptr;
+
+    // What the cell and sample pointers above point into.
+    std::vector<std::vector<PatternCell>> cellStore;
+    std::vector<std::unique_ptr<XmSample>> sampleStore;
+    std::vector<std::vector<int16_t>> sampleDataStore;
 };
 
 // Shared zero-filled stand-ins: a voice given emptySample stops at once.

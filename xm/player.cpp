@@ -28,7 +28,8 @@ uint64_t packRecord(int order, int row, int32_t elapsed)
 
 XmPositionRecord unpackRecord(uint64_t word)
 {
-    return XmPositionRecord{uint8_t(word), uint8_t(word >> 8), uint32_t(word >> 16)};
+    return XmPositionRecord{.orderPosition = uint8_t(word), .row = uint8_t(word >> 8),
+                            .elapsedMilliseconds = uint32_t(word >> 16)};
 }
 
 }  // namespace
@@ -37,6 +38,8 @@ struct XmPlayer::State {
     explicit State(LoopingWaveOut& d) : device(d), mix(2 * kXmBlockFrames), ring(2 * kXmRingFrames) {}
 
     void renderBlock();
+    // The record of the block being heard; all zero when nothing plays.
+    XmPositionRecord heardRecord() const;
     void outputStep();
     void outputThread();
     void stopPlayback();
@@ -77,11 +80,19 @@ void XmPlayer::State::renderBlock()
         // The single-precision inverse rate makes 882 frames count 19 ms and 884 count 20.
         module.elapsedMilliseconds += int32_t(n * double(kInverseRate) * 1000.0);
     }
-    records[b].store(packRecord(module.orderPosition, module.row, module.elapsedMilliseconds),
+    records[size_t(b)].store(packRecord(module.orderPosition, module.row, module.elapsedMilliseconds),
                      std::memory_order_release);
     module.samplesLeftInTick = left;
     floatToPcm16(ring.data() + size_t(b) * 2 * kXmBlockFrames, out, kXmBlockFrames);
     writeIndex = (b + 1) % kXmRingBlocks;
+}
+
+XmPositionRecord XmPlayer::State::heardRecord() const
+{
+    if (!loadedModule || !devicePlaying)
+        return {};
+    const int index = readIndex.load(std::memory_order_acquire);
+    return unpackRecord(records[size_t(index)].load(std::memory_order_acquire));
 }
 
 void XmPlayer::State::outputStep()
@@ -133,7 +144,7 @@ int XmPlayer::xmLoad(const uint8_t* image, size_t size)
     xmUnload();
     if (!image || size > size_t(INT32_MAX))
         return 0;
-    state_->recordedImage = MemoryImage{image, int32_t(size), 0};
+    state_->recordedImage = MemoryImage{.base = image, .size = int32_t(size), .position = 0};
     setByteSource(state_->byteSource, memoryImageSource(state_->recordedImage));
     state_->loadedModule = createModule(state_->byteSource);
     return state_->loadedModule ? 1 : 0;
@@ -181,26 +192,17 @@ int XmPlayer::xmStop()
 
 int XmPlayer::xmOrder()
 {
-    if (!state_->loadedModule || !state_->devicePlaying)
-        return 0;
-    const int index = state_->readIndex.load(std::memory_order_acquire);
-    return unpackRecord(state_->records[index].load(std::memory_order_acquire)).orderPosition;
+    return state_->heardRecord().orderPosition;
 }
 
 int XmPlayer::xmRow()
 {
-    if (!state_->loadedModule || !state_->devicePlaying)
-        return 0;
-    const int index = state_->readIndex.load(std::memory_order_acquire);
-    return unpackRecord(state_->records[index].load(std::memory_order_acquire)).row;
+    return state_->heardRecord().row;
 }
 
 int XmPlayer::xmTime()
 {
-    if (!state_->loadedModule || !state_->devicePlaying)
-        return 0;
-    const int index = state_->readIndex.load(std::memory_order_acquire);
-    return int(unpackRecord(state_->records[index].load(std::memory_order_acquire)).elapsedMilliseconds);
+    return int(state_->heardRecord().elapsedMilliseconds);
 }
 
 int XmPlayer::xmChannels()
@@ -213,11 +215,7 @@ uint16_t XmPlayer::xmCell(int channel)
     const XmModule* module = state_->loadedModule;
     if (!module || channel < 0 || channel >= module->numberOfChannels)
         return 0;
-    XmPositionRecord position;
-    if (state_->devicePlaying) {
-        const int index = state_->readIndex.load(std::memory_order_acquire);
-        position = unpackRecord(state_->records[index].load(std::memory_order_acquire));
-    }
+    const XmPositionRecord position = state_->heardRecord();
     const PatternCell* cells = rowCells(*module, position.orderPosition, position.row);
     if (!cells)
         return 0;
@@ -244,7 +242,7 @@ XmPositionRecord XmPlayer::renderBlock(int16_t* out)
     s.renderBlock();
     const int16_t* block = s.ring.data() + size_t(b) * 2 * kXmBlockFrames;
     std::copy(block, block + 2 * kXmBlockFrames, out);
-    return unpackRecord(s.records[b].load(std::memory_order_relaxed));
+    return unpackRecord(s.records[size_t(b)].load(std::memory_order_relaxed));
 }
 
 }  // namespace quarnex

@@ -52,7 +52,7 @@ SampleChoice lookupSample(const XmModule& module, const XmChannel& channel)
 int patternRows(const XmModule& module, int orderPosition)
 {
     const int number = module.orderTable[orderPosition];
-    return number < module.patternSlots ? module.patterns[number].rows : 0;
+    return number < module.patternSlots ? module.patterns[size_t(number)].rows : 0;
 }
 
 const PatternCell* currentRow(const XmModule& module)

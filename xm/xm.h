@@ -55,9 +55,8 @@ public:
     int startRender();
     XmPositionRecord renderBlock(int16_t* out);
 
-    struct State;
-
 private:
+    struct State;
     std::unique_ptr<State> state_;
 };
 

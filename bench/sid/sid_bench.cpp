@@ -87,7 +87,7 @@ void BM_RenderFrameSyncRingFilterNoise(benchmark::State& state)
 
 void BM_RenderFrameRealTune(benchmark::State& state)
 {
-    renderFrames(state, readFile("../shared/testdata/sid/gt_dojo.sid"), 1);
+    renderFrames(state, readFile(QUARNEX_TESTDATA "/sid/gt_dojo.sid"), 1);
 }
 
 void BM_RefillOurTune(benchmark::State& state)

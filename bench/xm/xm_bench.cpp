@@ -67,7 +67,7 @@ BENCHMARK(BM_RenderBlock32Channels);
 
 void BM_RenderBlockRealModule(benchmark::State& state)
 {
-    renderBlocks(state, readFile("../shared/testdata/xm/heroes05.xm"));
+    renderBlocks(state, readFile(QUARNEX_TESTDATA "/xm/heroes05.xm"));
 }
 BENCHMARK(BM_RenderBlockRealModule);
 

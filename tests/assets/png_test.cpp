@@ -49,5 +49,23 @@ TEST(Png, DamagedFilesFailWithAMessage)
     EXPECT_FALSE(decodePalettePng(corrupt, image, error));
 }
 
+// A chunk that claims to be huge in a tiny file is refused before the decoder sets aside
+// room for it.
+TEST(Png, AChunkLongerThanTheFileIsRefusedBeforeDecoding)
+{
+    std::vector<uint8_t> bytes = encodePalettePng(sample());
+    const uint8_t hugeText[] = {0x7F, 0xFF, 0xFF, 0xF0, 't', 'E', 'X', 't', 'a', 'b', 'c'};
+    const size_t afterHeader = 8 + 25;  // signature, then the IHDR chunk
+    bytes.insert(bytes.begin() + std::ptrdiff_t(afterHeader), std::begin(hugeText), std::end(hugeText));
+    PaletteImage image;
+    std::string error;
+    EXPECT_FALSE(decodePalettePng(bytes, image, error));
+    EXPECT_EQ(error, "damaged PNG: a chunk runs past the end of the file");
+
+    std::vector<uint8_t> trailing = encodePalettePng(sample());
+    trailing.insert(trailing.end(), {0x00, 0x00, 0x10, 0x00, 'j'});  // bytes after IEND are not read
+    EXPECT_TRUE(decodePalettePng(trailing, image, error)) << error;
+}
+
 }  // namespace
 }  // namespace quarnex::issue

@@ -57,7 +57,7 @@ TEST(FrameOutputTest, PngHoldsTheFrameAndTheHashIsThatOfItsRows)
     const int width = 37, height = 11;
     std::vector<uint32_t> pixels(width * height);
     for (uint32_t& p : pixels)
-        p = random();
+        p = uint32_t(random());
     ASSERT_TRUE(writeFramePng(path, pixels.data(), width, height));
 
     int readWidth = 0, readHeight = 0;

@@ -16,7 +16,7 @@ std::vector<uint32_t> noiseFrame(int width, int height)
     std::mt19937 random(5);
     std::vector<uint32_t> frame(static_cast<size_t>(width) * static_cast<size_t>(height));
     for (uint32_t& pixel : frame)
-        pixel = random();
+        pixel = static_cast<uint32_t>(random());
     return frame;
 }
 

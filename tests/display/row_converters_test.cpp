@@ -69,7 +69,7 @@ TEST(RowConvertersTest, EveryConverterMatchesItsFormulaAtEveryWidth)
         for (const int width : widths) {
             std::vector<uint32_t> pixels(width);
             for (uint32_t& p : pixels)
-                p = random();  // bits 24-31 set at random too
+                p = uint32_t(random());  // bits 24-31 set at random too
             std::vector<unsigned char> expected;
             for (const uint32_t p : pixels) {
                 const std::vector<unsigned char> bytes = referenceBytes(p, f);

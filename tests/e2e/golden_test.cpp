@@ -56,7 +56,7 @@ TEST(GoldenFramesTest, IntroReaderSkinsHoverAndWipe)
         const auto hash = rig.display.frameHash(golden.frame);
         ASSERT_TRUE(hash.has_value()) << golden.what;
         if (print)
-            std::printf("{\"%s\", %d, 0x%016llXull},\n", golden.what, golden.frame, (unsigned long long)*hash);
+            std::printf("{\"%s\", %d, 0x%016llXull},\n", golden.what, golden.frame, static_cast<unsigned long long>(*hash));
         else
             EXPECT_EQ(*hash, golden.hash) << golden.what;
     }

@@ -30,7 +30,7 @@ protected:
 
     static uint8_t sheetValue(int column, int row)
     {
-        return column % 9 == 0 ? 0 : static_cast<uint8_t>((column * 7 + row * 13) % 251 + 1);
+        return static_cast<uint8_t>(column % 9 == 0 ? 0 : (column * 7 + row * 13) % 251 + 1);
     }
     // The colour a pixel of the cell of code k, face 1, colour index 1 must get.
     static uint32_t expectedPixel(int code, int face, int r, int j)

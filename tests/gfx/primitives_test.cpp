@@ -89,7 +89,8 @@ TEST(DrawRuleTest, StylesAndExtent)
     };
     for (const Case& c : cases) {
         auto frame = std::make_unique<FrameBuffer>();
-        drawRule(*frame, 300, 20, 750, c.style, 0.0);
+        RainbowColours rainbow;
+        drawRule(*frame, rainbow, 300, 20, 750, c.style, 0.0);
         if (c.lastColumn < 0) {
             EXPECT_EQ(changedPixels(FrameBuffer{}, *frame), 0) << "style " << c.style;
             continue;
@@ -108,11 +109,31 @@ TEST(DrawRuleTest, RainbowSlidesWithPhase)
 {
     auto a = std::make_unique<FrameBuffer>();
     auto b = std::make_unique<FrameBuffer>();
-    drawRule(*a, 100, 0, 100, 8, 10.0);
-    drawRule(*b, 100, 0, 100, 8, 5.0);
+    RainbowColours rainbow;
+    drawRule(*a, rainbow, 100, 0, 100, 8, 10.0);
+    drawRule(*b, rainbow, 100, 0, 100, 8, 5.0);
     // Offset i at phase 10 equals offset i + 5 at phase 5.
     for (int i = 0; i <= 95; ++i)
         EXPECT_EQ(a->at(i, 100), b->at(i + 5, 100)) << i;
+}
+
+// Rules of one frame share the colours worked out for its phase: a long rule after a short
+// one draws what it would draw alone, and so does a short one after a long one.
+TEST(DrawRuleTest, SharedRainbowColoursMatchFreshOnes)
+{
+    auto alone = std::make_unique<FrameBuffer>();
+    RainbowColours fresh;
+    drawRule(*alone, fresh, 100, 10, 600, 8, 42.5);
+    drawRule(*alone, fresh, 200, 30, 300, 8, 42.5);
+
+    auto shared = std::make_unique<FrameBuffer>();
+    RainbowColours rainbow;
+    drawRule(*shared, rainbow, 300, 0, 200, 8, 42.5);  // fills offsets 0..200 first
+    drawRule(*shared, rainbow, 100, 10, 600, 8, 42.5);
+    drawRule(*shared, rainbow, 200, 30, 300, 8, 42.5);
+    for (int y : {99, 100, 101, 199, 200, 201})
+        for (int x = 0; x < kFrameWidth; ++x)
+            ASSERT_EQ(shared->at(x, y), alone->at(x, y)) << x << ", " << y;
 }
 
 TEST(DrawRampBandTest, RampPeaksAndClipsBelowFrame)

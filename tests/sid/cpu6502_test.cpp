@@ -1,8 +1,9 @@
 #include "sid/sid.h"
+#include "tests/testdata.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -67,8 +68,8 @@ std::vector<std::string> splitFields(const std::string& line)
 // not stored in memory here, so for those addresses memory must keep its initial value.
 TEST(Cpu6502, IndependentTestVectors)
 {
-    const char* fromEnvironment = std::getenv("CPU6502_CASES");
-    const std::string path = fromEnvironment ? fromEnvironment : "../shared/testdata/cpu6502_cases.txt";
+    const std::filesystem::path path = test::testData("cpu6502_cases.txt");
+    QUARNEX_SKIP_WITHOUT(path);
     std::ifstream file(path);
     ASSERT_TRUE(file) << "cannot read " << path;
 

@@ -1,4 +1,5 @@
 #include "sid/sid.h"
+#include "tests/testdata.h"
 
 #include <gtest/gtest.h>
 
@@ -237,9 +238,8 @@ TEST(Psid, OurTwelveTunesAreShapedAlikeAndPlay)
 
 TEST(Psid, RealTunesPlayWithinTheInstructionBound)
 {
-    const std::filesystem::path folder = "../shared/testdata/sid";
-    if (!std::filesystem::exists(folder))
-        GTEST_SKIP() << "no " << folder;
+    const std::filesystem::path folder = test::testData("sid");
+    QUARNEX_SKIP_WITHOUT(folder);
     int tunes = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.path().extension() != ".sid")

@@ -158,7 +158,7 @@ TEST(XmLoader, GuardSampleAndDeltaDecoding)
 {
     std::vector<uint8_t> ramp(100, 1);  // deltas of 1: values 1..100, times 256
     ramp[0] = 0x80;                     // first value -128 * 256
-    for (uint8_t type : {1, 2}) {
+    for (uint8_t type : {uint8_t(1), uint8_t(2)}) {
         XmImage x;
         x.header(1, 0, 1, 0, 1, 0, 6, 125, {0});
         x.instrument({sampleOf(ramp, type, 20, 80)});

@@ -73,7 +73,7 @@ TEST_F(MixerTest, TargetChangeMidRampStartsANewRampFromTheLevelReached)
     v.secondTarget = 0;
     const auto out = mix(1);
     EXPECT_EQ(v.rampFramesLeft, 127);
-    EXPECT_NEAR(out[0], 1000.0f * reached / 256 / 255, 0.01);
+    EXPECT_NEAR(out[0], 1000.0f * float(reached) / 256 / 255, 0.01);
     EXPECT_LT(v.firstIncrement, 0.0f);
 }
 
@@ -181,13 +181,80 @@ TEST_F(MixerTest, EmptySampleStopsAtOnce)
         EXPECT_EQ(f, 0.0f);
 }
 
+// A steady voice (no ramp) mixed one frame at a time: interpolate, add, step, and at the
+// loop end wrap (forward loop) or stop (no loop). The mixer's segments and wide paths must
+// give exactly these sums.
+std::vector<float> mixFrameByFrame(const XmSample& sample, XmVoice v, int frames)
+{
+    std::vector<float> out(2 * size_t(frames), 0.0f);
+    int64_t pos = int64_t(v.position) << 32 | v.positionFraction;
+    const int64_t step = int64_t(v.stepInteger) << 32 | v.stepFraction;
+    const int64_t end = int64_t(sample.loopStart + sample.loopLength) << 32;
+    const int64_t length = int64_t(sample.loopLength) << 32;
+    const float first = float(v.firstTarget) * (1.0f / 255.0f);
+    const float second = float(v.secondTarget) * (1.0f / 255.0f);
+    for (int k = 0; k < frames; ++k) {
+        const int64_t i = pos >> 32;
+        const float t = float(uint32_t(pos) >> 1) / 2147483648.0f;
+        const float a = sample.data[i];
+        const float s = a + t * (float(sample.data[i + 1]) - a);
+        out[2 * size_t(k)] += s * first;
+        out[2 * size_t(k) + 1] += s * second;
+        pos += step;
+        if (pos >= end) {
+            if (sample.loopType != kLoopForward)
+                break;
+            while (pos >= end)
+                pos -= length;
+        }
+    }
+    return out;
+}
+
+TEST_F(MixerTest, SteadyVoicesMixExactlyAsFrameByFrame)
+{
+    struct Case {
+        const char* name;
+        uint8_t loopType;
+        uint32_t loopStart, loopLength, position, stepInteger, stepFraction;
+    };
+    const Case cases[] = {
+        {"slow on a long loop", kLoopForward, 10, 90, 3, 0, 0x3A2E8BA3u},
+        {"a loop shorter than a step", kLoopForward, 40, 3, 41, 7, 0x12345678u},
+        {"a loop of a few samples", kLoopForward, 50, 5, 0, 1, 0x9E3779B9u},
+        {"starting before the loop", kLoopForward, 60, 30, 2, 2, 0x80000000u},
+        {"no loop, ending inside the block", kLoopNone, 0, 100, 17, 0, 0xC0000000u},
+    };
+    for (int i = 0; i < 100; ++i)
+        data[size_t(i)] = int16_t((i * 7919) % 4001 - 2000);
+    for (const Case& c : cases) {
+        sample.loopType = c.loopType;
+        sample.loopStart = c.loopStart;
+        sample.loopLength = c.loopLength;
+        data[c.loopStart + c.loopLength] = c.loopType == kLoopForward ? data[c.loopStart] : 0;
+        voices[0] = XmVoice{};
+        XmVoice& v = start(0, 200, 55);
+        v.firstCurrent = 200 * 256;
+        v.secondCurrent = 55 * 256;
+        v.position = c.position;
+        v.stepInteger = c.stepInteger;
+        v.stepFraction = c.stepFraction;
+        const auto expected = mixFrameByFrame(sample, v, 301);
+        const auto out = mix(301);
+        for (size_t k = 0; k < out.size(); ++k)
+            ASSERT_EQ(out[k], expected[k]) << c.name << ", value " << k;
+    }
+}
+
 TEST(XmFloatToPcm16, RoundsHalfToEvenAndClamps)
 {
-    const float in[] = {0.5f, 1.5f, -0.5f, -1.5f, 2.4999f, 40000.0f, -40000.0f, 32767.4f};
-    int16_t out[8];
-    floatToPcm16(out, in, 4);
-    const int16_t expected[] = {0, 2, 0, -2, 2, 32767, -32768, 32767};
-    for (int i = 0; i < 8; ++i)
+    // Six frames: whole groups of eight values and a shorter rest take different paths.
+    const float in[] = {0.5f,      1.5f,      -0.5f,   -1.5f, 2.4999f, 40000.0f, -40000.0f, 32767.4f,
+                        -32768.6f, 32767.5f,  2.5f,    -0.0f};
+    int16_t out[12];
+    floatToPcm16(out, in, 6);
+    const int16_t expected[] = {0, 2, 0, -2, 2, 32767, -32768, 32767, -32768, 32767, 2, 0};
+    for (int i = 0; i < 12; ++i)
         EXPECT_EQ(out[i], expected[i]) << i;
 }
 

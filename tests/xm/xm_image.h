@@ -63,7 +63,7 @@ public:
         u32(9);
         u8(0);
         u16(rows);
-        u16(packed.size());
+        u16(uint32_t(packed.size()));
         bytes.insert(bytes.end(), packed.begin(), packed.end());
     }
 
@@ -95,7 +95,7 @@ public:
         u32(263);
         fill(22, 'i');
         u8(0);
-        u16(samples.size());
+        u16(uint32_t(samples.size()));
         u32(40);
         for (int n = 0; n < 96; ++n)
             u8(n < int(keymap.size()) ? keymap[n] : 0);
@@ -104,7 +104,7 @@ public:
             u16(p < int(volume.points.size()) ? volume.points[p].second : 0);
         }
         fill(48);
-        u8(volume.points.size());
+        u8(uint32_t(volume.points.size()));
         u8(0);
         u8(volume.sustain);
         u8(volume.loopStart);
@@ -115,7 +115,7 @@ public:
         u16(fadeout);
         bytes.resize(start + 263);
         for (const TestSample& s : samples) {
-            u32(s.declaredLength == UINT32_MAX ? s.data.size() : s.declaredLength);
+            u32(s.declaredLength == UINT32_MAX ? uint32_t(s.data.size()) : s.declaredLength);
             u32(s.loopStart);
             u32(s.loopLength);
             u8(s.volume);

@@ -181,7 +181,7 @@ public:
             const std::string composer = text(manifest.songComposer[i], key + ".composer");
             issue.tickerText[i] = lead + prefix + title + " composed by " + composer + ".....";
         }
-        issue.tickerText[5] = lead + prefix;
+        issue.tickerText[kTickerTexts] = lead + prefix;
 
         const std::string name = text(manifest.intro[2], "intro.2");
         const std::string stars(name.size(), '*');

@@ -1,6 +1,7 @@
 // A whole issue compiled from its folder: the values the magazine's content tables hold.
 #pragma once
 
+#include "assets/issue_counts.h"
 #include "tools/issue/diagnostics.h"
 #include "tools/issue/markup.h"
 #include "tools/issue/png_io.h"
@@ -12,12 +13,6 @@
 
 namespace quarnex::issue {
 
-constexpr int kArticleCount = 20;
-constexpr int kMenuSlots = 21;
-constexpr int kTickerTexts = 5;
-constexpr int kIntroLines = 9;
-constexpr int kTuneCount = 12;
-constexpr int kModuleCount = 4;
 constexpr int kScrollTextLength = 920;
 constexpr int kScrollLead = 66;     // spaces before the scroll text
 constexpr int kTickerLead = 65;     // spaces before each ticker text
@@ -36,7 +31,7 @@ struct Issue {
     std::string tickerText[kTickerTexts + 1];
     std::string introScrollText;
     std::string introLines[kIntroLines + 1];
-    PaletteImage skins[3];
+    PaletteImage skins[kSkinCount + 1];
     PaletteImage glyphSheet;
     PaletteImage bigFont;
     BinaryFile tunes[kTuneCount + 1];

@@ -111,21 +111,21 @@ Manifest parseManifest(std::string_view source, const std::string& fileName, Dia
         else if (key == "font.big")
             entry = &manifest.bigFont;
         else if (parts.name == "menu")
-            entry = parts.suffix == "enabled" ? indexed(manifest.menuEnabled, 21, "enabled")
-                                              : indexed(manifest.menuTitle, 21, "");
+            entry = parts.suffix == "enabled" ? indexed(manifest.menuEnabled, kMenuSlots, "enabled")
+                                              : indexed(manifest.menuTitle, kMenuSlots, "");
         else if (parts.name == "article")
-            entry = indexed(manifest.article, 20, "");
+            entry = indexed(manifest.article, kArticleCount, "");
         else if (parts.name == "song")
-            entry = parts.suffix == "title" ? indexed(manifest.songTitle, 4, "title")
-                                            : indexed(manifest.songComposer, 4, "composer");
+            entry = parts.suffix == "title" ? indexed(manifest.songTitle, kModuleCount, "title")
+                                            : indexed(manifest.songComposer, kModuleCount, "composer");
         else if (parts.name == "intro" && (parts.index == 2 || parts.index == 5 || parts.index == 6 || parts.index == 9))
-            entry = indexed(manifest.intro, 9, "");
+            entry = indexed(manifest.intro, kIntroLines, "");
         else if (parts.name == "skin")
-            entry = indexed(manifest.skin, 2, "");
+            entry = indexed(manifest.skin, kSkinCount, "");
         else if (parts.name == "tune")
-            entry = indexed(manifest.tune, 12, "");
+            entry = indexed(manifest.tune, kTuneCount, "");
         else if (parts.name == "module")
-            entry = indexed(manifest.module, 4, "");
+            entry = indexed(manifest.module, kModuleCount, "");
         else if (parts.name == "scroll" && parts.index >= 1 && parts.suffix.empty()) {
             if (size_t(parts.index) != manifest.scroll.size() + 1) {
                 error(first, "expected 'scroll." + std::to_string(manifest.scroll.size() + 1) +

@@ -1,6 +1,7 @@
 // The issue manifest (issue.txt): "key = value" lines naming every text and file of an issue.
 #pragma once
 
+#include "assets/issue_counts.h"
 #include "tools/issue/diagnostics.h"
 
 #include <string>
@@ -21,18 +22,18 @@ struct Manifest {
     Entry title;
     Entry release;                    // DD-MM-YYYY
     Entry tickerPrefix;
-    Entry menuTitle[22];
-    Entry menuEnabled[22];            // "yes" or "no"
-    Entry article[21];
-    Entry songTitle[5];
-    Entry songComposer[5];
-    Entry intro[10];                  // 2, 5, 6 and 9; the other lines are derived
+    Entry menuTitle[kMenuSlots + 1];
+    Entry menuEnabled[kMenuSlots + 1];            // "yes" or "no"
+    Entry article[kArticleCount + 1];
+    Entry songTitle[kModuleCount + 1];
+    Entry songComposer[kModuleCount + 1];
+    Entry intro[kIntroLines + 1];                  // 2, 5, 6 and 9; the other lines are derived
     std::vector<Entry> scroll;        // scroll.1, scroll.2, ... in order
-    Entry skin[3];
+    Entry skin[kSkinCount + 1];
     Entry glyphSheet;
     Entry bigFont;
-    Entry tune[13];
-    Entry module[5];
+    Entry tune[kTuneCount + 1];
+    Entry module[kModuleCount + 1];
 };
 
 Manifest parseManifest(std::string_view source, const std::string& fileName, Diagnostics& diagnostics);

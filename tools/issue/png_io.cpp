@@ -35,6 +35,24 @@ void readBytes(png_structp png, png_bytep out, png_size_t count)
 
 constexpr png_uint_32 kMaxSide = 16384;
 
+// Whether every chunk up to IEND lies inside the file. libpng sets aside room for a chunk as
+// its header claims before it reads it, so a damaged file of a few bytes could otherwise
+// ask for gigabytes.
+bool chunksFitInFile(const std::vector<uint8_t>& bytes)
+{
+    size_t at = 8;
+    while (bytes.size() - at >= 8) {
+        const uint32_t length = uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 |
+                                uint32_t(bytes[at + 2]) << 8 | uint32_t(bytes[at + 3]);
+        if (bytes.size() - at < size_t(12) + length)
+            return false;
+        if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0)
+            break;
+        at += size_t(12) + length;
+    }
+    return true;
+}
+
 // Everything that outlives a longjmp lives in image, state or the caller.
 bool decode(png_structp png, png_infop info, PaletteImage& image, std::string& error, std::vector<png_bytep>& rows)
 {
@@ -89,6 +107,10 @@ bool decodePalettePng(const std::vector<uint8_t>& bytes, PaletteImage& image, st
     image = PaletteImage{};
     if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
         error = "not a PNG file";
+        return false;
+    }
+    if (!chunksFitInFile(bytes)) {
+        error = "damaged PNG: a chunk runs past the end of the file";
         return false;
     }
     ReadState state{&bytes, 0, &error};

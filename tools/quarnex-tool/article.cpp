@@ -169,7 +169,7 @@ int run(const Invocation& args)
     int number = 0;
     const auto [end, ec] = std::from_chars(which.data(), which.data() + which.size(), number);
     if (ec == std::errc() && end == which.data() + which.size()) {
-        if (number < 1 || number > issue::kArticleCount)
+        if (number < 1 || number > kArticleCount)
             return args.usageError("ARTICLE must be a number from 1 to 20 or an article file, not '" + which + "'");
         if (!haveManifest)
             return args.fail(error);

@@ -164,9 +164,4 @@ std::string writeAssembly(const Score& score, const TuneData& data)
     return out.str();
 }
 
-static std::string orderLabel(int song, int track)
-{
-    return "orders" + std::to_string(song) + "_" + std::to_string(track);
-}
-
 }  // namespace quarnex::sidsong
