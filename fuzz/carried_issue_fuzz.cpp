@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Issue issue;
     std::string error;
     if (decodeIssueImage(bytes, issue, error)) {
-        for (int a = 1; a <= kArticleCount; ++a)
+        for (int a = 1; a <= quarnex::kArticleCount; ++a)
             for (const ArticleRow& row : issue.articles[a].rows)
                 if (row.colour.size() != 80 || row.font.size() != 80)
                     std::abort();
