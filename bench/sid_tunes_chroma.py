@@ -18,24 +18,16 @@ import os
 import subprocess
 import sys
 import tempfile
-import wave
 
 import numpy as np
+
+from sid_compare import read_wav
 
 RATE = 44100
 OUR_FRAME = 882.0
 C64_FRAME = 880.0
 C64_START = 60
 WINDOW = 4096
-
-
-def read_wav(path):
-    with wave.open(path) as w:
-        data = np.frombuffer(w.readframes(w.getnframes()), dtype="<i2").astype(np.float64)
-        if w.getnchannels() > 1:
-            data = data.reshape(-1, w.getnchannels()).mean(axis=1)
-        assert w.getframerate() == RATE, path
-    return data
 
 
 def pitch_class_map():
