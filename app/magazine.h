@@ -70,6 +70,7 @@ public:
     const FrameBuffer& frame() const { return *frame_; }
     const ContentStore& content() const { return *content_; }
     const ControlPanel& controlPanel() const { return *panel_; }
+    const PageView& pageView() const { return *page_; }
     const MusicGlue& music() const { return *music_; }
 
 private:

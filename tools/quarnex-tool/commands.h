@@ -12,5 +12,6 @@ extern const CommandSpec kPageCommand;
 extern const CommandSpec kPackCommand;
 extern const CommandSpec kRenderSidCommand;
 extern const CommandSpec kRenderXmCommand;
+extern const CommandSpec kExportCommand;
 
 }  // namespace quarnex::tool

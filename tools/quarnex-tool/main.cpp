@@ -11,7 +11,7 @@ namespace {
 
 const CommandSpec* const kCommands[] = {
     &kNewCommand, &kValidateCommand, &kArticleCommand, &kPageCommand, &kPackCommand, &kRenderSidCommand,
-    &kRenderXmCommand,
+    &kRenderXmCommand, &kExportCommand,
 };
 
 std::string programHelp()
