@@ -156,7 +156,8 @@ TEST(HtmlEdition, RulesStandBehindTheirLinesInTheirColours)
 
 TEST(HtmlEdition, IndexKeepsTheMenusOrderAndShowsDisabledEntries)
 {
-    const std::string& index = fileNamed(htmlEdition(testEdition()), "index.html").contents;
+    const std::vector<File> files = htmlEdition(testEdition());
+    const std::string& index = fileNamed(files, "index.html").contents;
     const char* inOrder[] = {"<h2>Charts Menu</h2>", "href=\"01.html\">Monthly Chart<", "href=\"05.html\">Yearly Stats<",
                              "href=\"06.html\">Yearly Overview<", "href=\"09.html\">Alltime Overview<",
                              "<h2>Articles Menu</h2>", "href=\"11.html\">This Issues Editorial<",
