@@ -23,8 +23,7 @@ void printLine(const std::string& line)
 int runChosenIssue(const Options& options)
 {
     const std::filesystem::path program = programFile();
-    const issue::CarriedIssue carried =
-        program.empty() ? issue::CarriedIssue{} : issue::readCarriedIssue(program);
+    const issue::CarriedIssue carried = issue::readOwnCarriedIssue(program);
     std::string problem = carried.problem;
     if (carried.status == issue::CarriedIssue::Status::kFound) {
         issue::Issue decoded;

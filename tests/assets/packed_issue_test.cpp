@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -184,7 +185,16 @@ TEST(PackedProgram, CarriesOneIssueAndRepackingReplacesIt)
     ASSERT_TRUE(packProgram(packed, second, repacked, error)) << error;
     EXPECT_EQ(packed.size(), program.size() + first.size() + kTrailerSize);
     EXPECT_EQ(repacked.size(), program.size() + second.size() + kTrailerSize);
-    EXPECT_TRUE(std::equal(program.begin(), program.end(), repacked.begin()));
+    // The program's image is kept but for its packed mark.
+    const std::string mark = "QRNX-PACKED-MARK:", unpacked = mark + "no ";
+    const auto at = size_t(std::search(program.begin(), program.end(), unpacked.begin(), unpacked.end()) - program.begin());
+    ASSERT_LT(at, program.size());
+    EXPECT_EQ(std::string(program.begin() + long(at + mark.size()), program.begin() + long(at + mark.size() + 3)), "no ");
+    EXPECT_EQ(std::string(repacked.begin() + long(at + mark.size()), repacked.begin() + long(at + mark.size() + 3)), "yes");
+    std::vector<uint8_t> image(repacked.begin(), repacked.begin() + long(program.size()));
+    std::copy_n(program.begin() + long(at), mark.size() + 3, image.begin() + long(at));
+    EXPECT_EQ(image, program);
+    EXPECT_FALSE(thisProgramWasPacked());
     const CarriedIssue found = findCarriedIssue(repacked);
     EXPECT_EQ(found.status, CarriedIssue::Status::kFound);
     EXPECT_EQ(found.image, second);
@@ -209,7 +219,8 @@ TEST(PackedProgram, ADamagedPayloadIsRefusedNotIgnored)
         {"flipped bit in the issue", [&](auto& b) { b[payload + 1000] ^= 0x10; }, "its checksum does not match"},
         {"flipped bit in the checksum", [&](auto& b) { b[trailer + 16] ^= 1; }, "its checksum does not match"},
         {"flipped bit in the magic", [&](auto& b) { b[trailer] ^= 1; }, "cut short or overwritten"},
-        {"size too small", [&](auto& b) { b[trailer + 8] ^= 4; }, "its size is not the one"},
+        {"size too small", [&](auto& b) { b[trailer + 8] ^= 4; }, "its checksum does not match"},
+        {"size past the start", [&](auto& b) { b[trailer + 15] = 0x40; }, "its size is not the one"},
         {"newer trailer", [&](auto& b) { b[trailer + 20] = 2; }, "in a format"},
         {"last byte cut", [](auto& b) { b.pop_back(); }, "cut short or overwritten"},
         {"trailer cut", [](auto& b) { b.resize(b.size() - kTrailerSize); }, "cut short or overwritten"},
@@ -224,6 +235,34 @@ TEST(PackedProgram, ADamagedPayloadIsRefusedNotIgnored)
         const CarriedIssue found = findCarriedIssue(bytes);
         EXPECT_EQ(found.status, CarriedIssue::Status::kDamaged);
         EXPECT_NE(found.problem.find(c.problem), std::string::npos) << found.problem;
+    }
+}
+
+TEST(PackedProgram, HeadersTheLoaderDoesNotNeedMayBeDamaged)
+{
+    // The trailer is read from the end of the file, so section headers that point nowhere
+    // (the kernel never reads them) do not hide the carried issue.
+    const std::vector<uint8_t> program = thisProgram();
+    const std::vector<uint8_t> image = encodeIssueImage(fixtureIssue());
+    std::vector<uint8_t> packed;
+    std::string error;
+    ASSERT_TRUE(packProgram(program, image, packed, error));
+    const struct {
+        const char* name;
+        size_t offset;  // in the 64-bit ELF header
+        uint8_t value;
+    } cases[] = {
+        {"section headers past the end", 0x2E, 0x7F},
+        {"section header size zero", 0x3A, 0},
+        {"section count too large", 0x3D, 0xFF},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> bytes = packed;
+        bytes[c.offset] = c.value;
+        const CarriedIssue found = findCarriedIssue(bytes);
+        EXPECT_EQ(found.status, CarriedIssue::Status::kFound) << found.problem;
+        EXPECT_EQ(found.image, image);
     }
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The issue a program carries: a copy packed with the test issue shows the same reader page
-# as `quarnex --issue` with that folder (and not the built-in issue); a damaged or cut copy
-# and a folder with errors end with status 1 before any window opens, saying why.
+# as `quarnex --issue` with that folder (and not the built-in issue); a damaged, cut or
+# stripped copy and a folder with errors end with status 1 before any window opens, saying why.
 # Usage: packed_program.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -41,6 +41,16 @@ for copy in cut half flipped size; do
   refused "$copy" "quarnex: the issue carried by $work/$copy" "$work/$copy"
   [ "$(env -u DISPLAY "$work/$copy" 2>&1 | wc -l)" -eq 1 ] || fail "$copy: more than one line"
 done
+# A packed program that lost its issue afterwards knows it was packed and refuses to start
+# rather than show the built-in issue: stripped, cut inside the program's own part (the
+# section headers, which the kernel does not need), or started through the dynamic loader.
+strip -o "$work/stripped" "$work/packed"
+cp "$work/packed" "$work/cut-program" && truncate -s $((plain - 64)) "$work/cut-program"
+for copy in stripped cut-program; do
+  refused "$copy" "quarnex: the issue carried by $work/$copy is damaged: it is not in the program's file" "$work/$copy"
+done
+loader=$(readelf -l "$quarnex" | sed -n 's/.*interpreter: \(.*\)]$/\1/p')
+refused "started through $loader" "started through the dynamic loader" "$loader" "$work/packed"
 cp -r tests/fixtures/issue "$work/broken"
 printf '\n{nosuchcolour:x}\n' >> "$work/broken/articles/short.txt"
 refused "a folder with errors" "$work/broken/articles/short.txt:" "$quarnex" --issue "$work/broken"

@@ -200,6 +200,49 @@ std::optional<uint64_t> elfImageEnd(uint64_t fileSize, const ReadAt& read)
     return end;
 }
 
+// Set to "yes" in the image of a program that packProgram writes. Volatile, so that the
+// running program reads the bytes it was loaded with rather than what the compiler saw.
+const volatile char kPackedMark[] = "QRNX-PACKED-MARK:no ";
+constexpr size_t kMarkPrefix = 17;  // "QRNX-PACKED-MARK:"
+constexpr size_t kMarkState = 3;
+
+std::string markPrefix()
+{
+    std::string prefix(kMarkPrefix, '\0');
+    for (size_t i = 0; i < kMarkPrefix; ++i)
+        prefix[i] = kPackedMark[i];
+    return prefix;
+}
+
+// Sets the mark in the program's image to "yes" wherever it says "no " (a copy in the debug
+// information is as harmless marked as not).
+void markPacked(std::span<uint8_t> image)
+{
+    const std::string unpacked = markPrefix() + "no ";
+    for (auto at = image.begin(); (at = std::search(at, image.end(), unpacked.begin(), unpacked.end())) != image.end();)
+        at = std::copy_n("yes", kMarkState, at + long(kMarkPrefix));
+}
+
+// The trailer at the very end of the file, and the issue image it describes.
+CarriedIssue issueBeforeTrailer(uint64_t fileSize, const uint8_t* trailer, const ReadAt& read)
+{
+    const uint64_t size = littleEndian(trailer + 8, 8);
+    const auto crc = uint32_t(littleEndian(trailer + 16, 4));
+    const auto version = uint32_t(littleEndian(trailer + 20, 4));
+    if (version != kTrailerVersion)
+        return damaged("it is in a format this program does not know");
+    if (size > fileSize - kTrailerSize || size > kMaxIssueImage)
+        return damaged("its size is not the one its trailer gives");
+    CarriedIssue carried;
+    carried.image.resize(size_t(size));
+    if (!read(fileSize - kTrailerSize - size, carried.image.data(), carried.image.size()))
+        return damaged("it cannot be read");
+    if (crc32(carried.image) != crc)
+        return damaged("its checksum does not match");
+    carried.status = CarriedIssue::Status::kFound;
+    return carried;
+}
+
 }  // namespace
 
 uint32_t crc32(std::span<const uint8_t> bytes)
@@ -219,32 +262,16 @@ std::optional<uint64_t> executableImageEnd(uint64_t fileSize, const ReadAt& read
 
 CarriedIssue findCarriedIssue(uint64_t fileSize, const ReadAt& read)
 {
+    uint8_t trailer[kTrailerSize];
+    if (fileSize >= kTrailerSize && read(fileSize - kTrailerSize, trailer, kTrailerSize) &&
+        std::memcmp(trailer, kTrailerMagic, sizeof kTrailerMagic) == 0)
+        return issueBeforeTrailer(fileSize, trailer, read);
+    // No trailer: bytes after the program that its headers describe are a payload cut short
+    // or overwritten.
     const std::optional<uint64_t> imageEnd = executableImageEnd(fileSize, read);
     if (!imageEnd || *imageEnd == fileSize)
         return {};
-    const uint64_t extra = fileSize - *imageEnd;
-    if (extra < kTrailerSize)
-        return damaged("it is cut short");
-    uint8_t trailer[kTrailerSize];
-    if (!read(fileSize - kTrailerSize, trailer, kTrailerSize))
-        return damaged("its end cannot be read");
-    if (std::memcmp(trailer, kTrailerMagic, sizeof kTrailerMagic) != 0)
-        return damaged("it is cut short or overwritten");
-    const uint64_t size = littleEndian(trailer + 8, 8);
-    const auto crc = uint32_t(littleEndian(trailer + 16, 4));
-    const auto version = uint32_t(littleEndian(trailer + 20, 4));
-    if (version != kTrailerVersion)
-        return damaged("it is in a format this program does not know");
-    if (size != extra - kTrailerSize || size > kMaxIssueImage)
-        return damaged("its size is not the one its trailer gives");
-    CarriedIssue carried;
-    carried.image.resize(size_t(size));
-    if (!read(*imageEnd, carried.image.data(), carried.image.size()))
-        return damaged("it cannot be read");
-    if (crc32(carried.image) != crc)
-        return damaged("its checksum does not match");
-    carried.status = CarriedIssue::Status::kFound;
-    return carried;
+    return damaged(fileSize - *imageEnd < kTrailerSize ? "it is cut short" : "it is cut short or overwritten");
 }
 
 CarriedIssue findCarriedIssue(std::span<const uint8_t> file)
@@ -268,6 +295,20 @@ CarriedIssue readCarriedIssue(const std::filesystem::path& program)
     });
 }
 
+bool thisProgramWasPacked()
+{
+    return kPackedMark[kMarkPrefix] == 'y' && kPackedMark[kMarkPrefix + 1] == 'e' && kPackedMark[kMarkPrefix + 2] == 's';
+}
+
+CarriedIssue readOwnCarriedIssue(const std::filesystem::path& program)
+{
+    CarriedIssue carried = program.empty() ? CarriedIssue{} : readCarriedIssue(program);
+    if (carried.status == CarriedIssue::Status::kNone && thisProgramWasPacked())
+        return damaged("it is not in the program's file (cut short, removed by strip, or the program was started "
+                       "through the dynamic loader)");
+    return carried;
+}
+
 bool packProgram(std::span<const uint8_t> program, std::span<const uint8_t> issueImage, std::vector<uint8_t>& packed,
                  std::string& error)
 {
@@ -277,6 +318,7 @@ bool packProgram(std::span<const uint8_t> program, std::span<const uint8_t> issu
         return false;
     }
     packed.assign(program.begin(), program.begin() + std::ptrdiff_t(*imageEnd));
+    markPacked(packed);
     packed.insert(packed.end(), issueImage.begin(), issueImage.end());
     uint8_t trailer[kTrailerSize] = {};
     std::memcpy(trailer, kTrailerMagic, sizeof kTrailerMagic);

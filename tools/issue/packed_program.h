@@ -1,9 +1,10 @@
 // A program file that carries a compiled issue. The issue image (issue_image.h) is appended
 // after the executable image, followed by a 24-byte trailer: "QRNXPACK", the issue image's
-// size (u64) and CRC-32 (u32), and the trailer version (u32), little-endian. The end of the
-// executable image is read from its ELF (Linux) or PE (Windows) headers, so a payload that
-// lost its trailer is still seen as damaged rather than mistaken for a program without an
-// issue.
+// size (u64) and CRC-32 (u32), and the trailer version (u32), little-endian. The trailer is
+// found from the end of the file, so headers the loader does not need may be damaged. A
+// payload that lost its trailer is still seen as damaged: packing also marks the program's
+// own image, and bytes after the executable image that its ELF (Linux) or PE (Windows)
+// headers describe are a payload's remains.
 #pragma once
 
 #include <cstdint>
@@ -46,8 +47,18 @@ CarriedIssue findCarriedIssue(std::span<const uint8_t> file);
 // Reads the program file at path; an unreadable file is damaged.
 CarriedIssue readCarriedIssue(const std::filesystem::path& program);
 
-// The program with issueImage as its carried issue, replacing any issue it carried before.
-// False with the reason when program is neither ELF nor PE.
+// Whether packProgram wrote this running program. The mark lives in the program's image, so
+// it outlives what later happens to its file: strip, a cut download, a start through the
+// dynamic loader.
+bool thisProgramWasPacked();
+// The issue this running program carries, from its own file at program (empty when the
+// system cannot say): as readCarriedIssue, and damaged when the program was packed but its
+// file no longer carries an intact issue.
+CarriedIssue readOwnCarriedIssue(const std::filesystem::path& program);
+
+// The program with issueImage as its carried issue, replacing any issue it carried before,
+// and its packed mark set where it has one. False with the reason when program is neither
+// ELF nor PE.
 bool packProgram(std::span<const uint8_t> program, std::span<const uint8_t> issueImage, std::vector<uint8_t>& packed,
                  std::string& error);
 
