@@ -8,7 +8,7 @@ FUZZ_TARGETS := psid_fuzz xm_fuzz markup_fuzz png_fuzz carried_issue_fuzz
 CMAKE_GEN  := -G Ninja
 WERROR     ?= OFF
 
-.PHONY: deps build run test test-main test-asan test-tsan test-fuzz fuzz-build fuzz-long bench assets clean windows test-windows windows-package programs install package
+.PHONY: deps build run test test-main test-asan test-tsan test-fuzz fuzz-build fuzz-long bench assets clean windows test-windows windows-package web test-web programs install package
 
 deps:
 	@if [ "$$(id -u)" -eq 0 ]; then scripts/install-deps; else sudo scripts/install-deps; fi
@@ -27,6 +27,7 @@ test: deps
 	$(MAKE) test-fuzz WERROR=ON
 	$(MAKE) test-tsan WERROR=ON
 	$(MAKE) test-windows WERROR=ON
+	$(MAKE) test-web WERROR=ON
 
 test-main: build
 	ctest --test-dir $(BUILD) --output-on-failure
@@ -73,7 +74,7 @@ package: deps programs
 	cd $(BUILD) && cpack
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) $(WEB_BUILD)
 
 # Windows: quarnex.exe and quarnex-tool.exe cross-compiled with MinGW-w64 into $(WINDOWS_BUILD);
 # the generators come from $(BUILD), which is also the reference of the Windows tests.
@@ -94,3 +95,19 @@ test-windows: windows
 
 windows-package: windows
 	scripts/windows-package $(WINDOWS_BUILD)
+
+# The web: the magazine's libraries built with Debian's Emscripten into $(WEB_BUILD), zlib and
+# libpng from Debian's sources; the generators and the reference come from $(BUILD).
+WEB_BUILD ?= build-web
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+web:
+	$(WEB_ENV) scripts/build-web-deps $(WEB_BUILD)/deps
+	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) --target issuec quarnex-tool frame_log
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEX_BENCH=OFF \
+	  -DQUARNEX_WERROR=$(WERROR) -DQUARNEX_HOST_BUILD=$(CURDIR)/$(BUILD) -DQUARNEX_WEB_DEPS=$(CURDIR)/$(WEB_BUILD)/deps
+	$(WEB_ENV) cmake --build $(WEB_BUILD)
+
+# The web build under node: its frames and renders equal the desktop build's.
+test-web: web
+	$(WEB_ENV) ctest --test-dir $(WEB_BUILD) --output-on-failure

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
+#include <cstdlib>
 #include <cmath>
 
 namespace quarnex {
@@ -52,9 +52,11 @@ void fillColumns(uint8_t* row, std::string_view codes, const std::array<uint8_t,
 // The marker's numeric value rounded to an integer; a marker that is no number gives 0.
 int ruleStyle(std::string_view marker)
 {
-    double value = 0;
-    std::from_chars(marker.data(), marker.data() + marker.size(), value);
-    return nearest(value);
+    // strtod reads the number as from_chars would in the "C" locale the magazine runs in;
+    // not every C++ library has from_chars for floating point.
+    char text[32] = {};
+    marker.copy(text, sizeof text - 1);
+    return nearest(std::strtod(text, nullptr));
 }
 
 bool isViewRow(int row)

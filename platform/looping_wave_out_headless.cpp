@@ -1,10 +1,16 @@
+// Looping wave output that follows the virtual clock: the play position is the time since
+// play, and each advance hands over what was played and then runs the player's output step.
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quarnex {
 
-HeadlessLoopingWaveOut::HeadlessLoopingWaveOut(VirtualClock& clock) : clock_(clock) {}
+HeadlessLoopingWaveOut::HeadlessLoopingWaveOut(VirtualClock& clock, PlayedSamples played)
+    : clock_(clock), played_(std::move(played))
+{
+}
 
 HeadlessLoopingWaveOut::~HeadlessLoopingWaveOut()
 {
@@ -18,8 +24,10 @@ bool HeadlessLoopingWaveOut::open()
     return true;
 }
 
-void HeadlessLoopingWaveOut::play(const int16_t*, uint32_t)
+void HeadlessLoopingWaveOut::play(const int16_t* ring, uint32_t bytes)
 {
+    ring_ = ring;
+    ringBytes_ = bytes - bytes % kBytesPerFrame;
     playing_ = true;
     playStart_ = clock_.timerSeconds();
     position_ = 0;
@@ -52,9 +60,27 @@ void HeadlessLoopingWaveOut::onAdvance(double now)
         return;
     // The small bias keeps sums of frame times such as 1/60 s on whole frames.
     const double frames = std::floor((now - playStart_) * kRate + 1e-6);
+    const uint64_t before = position_;
     position_ = uint64_t(frames) * kBytesPerFrame;
+    // What was played is read before the step renders over it.
+    if (played_)
+        handOverPlayed(before, position_);
     if (step_)
         step_();
+}
+
+void HeadlessLoopingWaveOut::handOverPlayed(uint64_t from, uint64_t to)
+{
+    if (!ring_ || ringBytes_ == 0)
+        return;
+    // At most one loop: a longer stall plays the ring once, not several times over.
+    from = std::max(from, to > ringBytes_ ? to - ringBytes_ : 0);
+    while (from < to) {
+        const uint64_t at = from % ringBytes_;
+        const uint64_t bytes = std::min<uint64_t>(to - from, ringBytes_ - at);
+        played_(ring_ + at / sizeof(int16_t), size_t(bytes / sizeof(int16_t)));
+        from += bytes;
+    }
 }
 
 }  // namespace quarnex

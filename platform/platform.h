@@ -170,11 +170,16 @@ public:
     virtual bool driveOutputStep(OutputStep step) = 0;
 };
 
+// What a device that follows a virtual clock has just played: count samples, the channels
+// interleaved, valid during the call. A browser hands them on to its audio output.
+using PlayedSamples = std::function<void(const int16_t* samples, size_t count)>;
+
 // Headless device: the play position follows a VirtualClock (44100 frames per second of
-// virtual time since play), and after each advance the output step runs on that thread.
+// virtual time since play), and after each advance the ring's bytes up to the new position
+// go to played (when given), then the output step runs on that thread.
 class HeadlessLoopingWaveOut final : public LoopingWaveOut {
 public:
-    explicit HeadlessLoopingWaveOut(VirtualClock& clock);
+    explicit HeadlessLoopingWaveOut(VirtualClock& clock, PlayedSamples played = {});
     ~HeadlessLoopingWaveOut() override;
     bool open() override;
     void play(const int16_t* ring, uint32_t bytes) override;
@@ -186,11 +191,16 @@ public:
 private:
     void onAdvance(double now);
 
+    void handOverPlayed(uint64_t from, uint64_t to);
+
     VirtualClock& clock_;
+    PlayedSamples played_;
     int listener_ = 0;
     bool playing_ = false;
     double playStart_ = 0.0;
     uint64_t position_ = 0;
+    const int16_t* ring_ = nullptr;
+    uint32_t ringBytes_ = 0;
     OutputStep step_;
 };
 
@@ -239,11 +249,12 @@ public:
     virtual int close() = 0;
 };
 
-// A device that plays as the virtual clock advances: notices of played buffers run on the
-// advancing thread inside VirtualClock::advance, those of reset and close on their caller.
+// A device that plays as the virtual clock advances: the samples played go to played (when
+// given), notices of played buffers run on the advancing thread inside VirtualClock::advance,
+// those of reset and close on their caller.
 class HeadlessQueuedWaveOut final : public QueuedWaveOut {
 public:
-    explicit HeadlessQueuedWaveOut(VirtualClock& clock);
+    explicit HeadlessQueuedWaveOut(VirtualClock& clock, PlayedSamples played = {});
     ~HeadlessQueuedWaveOut() override;
     int open(DoneNotice notice) override;
     int pause() override;

@@ -10,7 +10,7 @@ namespace quarnex {
 
 class HeadlessQueuedWaveOut::State {
 public:
-    explicit State(VirtualClock& clock) : clock_(clock) {}
+    State(VirtualClock& clock, PlayedSamples played) : clock_(clock), played_(std::move(played)) {}
     ~State() { close(); }
 
     int open(DoneNotice notice)
@@ -85,6 +85,8 @@ private:
             WaveHeader& front = queue_.front();
             const int64_t left = int64_t(front.sampleCount) - playedInFront_;
             const int64_t played = std::min(left, due);
+            if (played_)
+                played_(front.samples + playedInFront_, size_t(played));
             playedInFront_ += played;
             due -= played;
             if (playedInFront_ < int64_t(front.sampleCount))
@@ -105,6 +107,7 @@ private:
     }
 
     VirtualClock& clock_;
+    PlayedSamples played_;
     DoneNotice notice_;
     WaveQueue queue_;
     int64_t playedInFront_ = 0;
@@ -114,8 +117,8 @@ private:
     bool paused_ = false;
 };
 
-HeadlessQueuedWaveOut::HeadlessQueuedWaveOut(VirtualClock& clock)
-    : state_(std::make_unique<State>(clock))
+HeadlessQueuedWaveOut::HeadlessQueuedWaveOut(VirtualClock& clock, PlayedSamples played)
+    : state_(std::make_unique<State>(clock, std::move(played)))
 {
 }
 

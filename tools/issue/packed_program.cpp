@@ -150,7 +150,7 @@ std::optional<uint64_t> peImageEnd(uint64_t fileSize, const ReadAt& read)
 std::optional<uint64_t> elfImageEnd(uint64_t fileSize, const ReadAt& read)
 {
     uint8_t header[64] = {};
-    if (fileSize < 52 || !read(0, header, std::min<uint64_t>(fileSize, sizeof header)))
+    if (fileSize < 52 || !read(0, header, size_t(std::min<uint64_t>(fileSize, sizeof header))))
         return std::nullopt;
     if (header[0] != 0x7F || header[1] != 'E' || header[2] != 'L' || header[3] != 'F')
         return std::nullopt;

@@ -1,0 +1,42 @@
+// The magazine in a web browser: the canvas window and the page's keys, and the players on
+// the headless sound devices, following a clock that the window moves on with the page's
+// time; what the devices play goes to the page's audio output. One thread: everything runs
+// in the window's present, which yields to the browser.
+#include "app/desktop.h"
+
+#include "app/magazine.h"
+#include "display/display_web.h"
+#include "platform/platform_web.h"
+#include "sid/sid.h"
+#include "xm/xm.h"
+
+#include <emscripten.h>
+
+namespace quarnex {
+namespace {
+
+// The page's end screen; the program's return is not seen by the page once it has slept.
+EM_JS(void, qxEnded, (int status), { Module.qx.ended(status); });
+
+}  // namespace
+
+void connectStandardStreams() {}
+
+int runOnDesktop(const IssueBundle& issue, const DisplaySettings& settings, const BetweenFrames& betweenFrames)
+{
+    VirtualClock clock;
+    KeyStates keys;
+    std::unique_ptr<DisplayWindow> display = createWebDisplay(keys, clock, settings);
+    HeadlessQueuedWaveOut sidDevice(clock, webAudioOutput(WebStream::kTunes, 1));
+    HeadlessLoopingWaveOut xmDevice(clock, webAudioOutput(WebStream::kModules, 2));
+    SidPlayer sid(sidDevice, showAtMostOnce(showWebErrorBox));
+    XmPlayer xm(xmDevice);
+    Magazine magazine({clock, keys, *display, sid, xm}, issue);
+    if (betweenFrames)
+        magazine.setFrameHook([&] { betweenFrames(magazine, clock.timerSeconds()); });
+    const int status = magazine.run();
+    qxEnded(status);
+    return status;
+}
+
+}  // namespace quarnex

@@ -1,0 +1,8 @@
+// The browser build runs on one thread: there is no thread whose priority could be raised.
+#include "platform/platform.h"
+
+namespace quarnex {
+
+void requestTimeCriticalPriority(std::thread&) {}
+
+}  // namespace quarnex

@@ -1,0 +1,176 @@
+// The page as a reader uses it, in Chromium: start, the intro at 60 frames a second with its
+// sound in real time, a tune switch, the reader (its first page as the Linux build draws it),
+// scrolling by key, wheel and scroll bar, a menu click, the other skin, and the end; then the
+// single-file page opened from disk.   Usage: node browser_test.js WEB_BUILD WORK CHROMIUM
+const { chromium } = require('playwright-core');
+const { execFileSync } = require('child_process');
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+
+const [webBuild, work, executablePath] = process.argv.slice(2);
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+
+function fail(message) {
+  console.error('web browser: ' + message);
+  process.exit(1);
+}
+
+function serve(root) {
+  const server = http.createServer((request, response) => {
+    const file = path.join(root, path.normalize(decodeURIComponent(request.url.split('?')[0])));
+    if (!file.startsWith(root)) { response.writeHead(403); response.end(); return; }
+    fs.readFile(file, (error, data) => {
+      if (error) { response.writeHead(404); response.end(); return; }
+      response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+      response.end(data);
+    });
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+const stats = (page) => page.evaluate(() => ({
+  frames: Module.qx.frames, pushed: Module.qx.pushed, short: Module.qx.soundShort, path: Module.qx.soundPath,
+  now: performance.now() / 1000,
+}));
+
+async function press(page, key, holdMs = 100) {
+  await page.keyboard.down(key);
+  await page.waitForTimeout(holdMs);
+  await page.keyboard.up(key);
+}
+
+// Pixels of the page band that differ from a frame of the Linux build (the rainbow rules and
+// the ticker move with time, so a few thousand may).
+function differing(screenshot, reference, area = '730x360+30+200') {
+  const crop = (file, out) => execFileSync('convert', [file, '-crop', area, '+repage', out]);
+  crop(screenshot, screenshot + '.band.png');
+  crop(reference, reference + '.band.png');
+  let output;
+  try {
+    output = execFileSync('compare', ['-metric', 'AE', '-fuzz', '2%', screenshot + '.band.png', reference + '.band.png',
+                                      'null:'], { stdio: ['ignore', 'pipe', 'pipe'] });
+  } catch (error) {
+    output = error.stderr;  // compare exits 1 when the pictures differ at all
+  }
+  return parseInt(String(output), 10);
+}
+
+async function canvasShot(page, name) {
+  const file = path.join(work, name + '.png');
+  await page.locator('#canvas').screenshot({ path: file });
+  return file;
+}
+
+async function served(browser, root) {
+  const server = await serve(root);
+  const page = await browser.newPage({ viewport: { width: 800, height: 600 }, deviceScaleFactor: 1 });
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(`http://127.0.0.1:${server.address().port}/quarnex.html`);
+  await page.waitForSelector('#start:not([disabled])', { timeout: 30000 });
+  await page.click('#start');
+
+  // The intro: frames at the screen's rate and the tune's sound keeping real time.
+  await page.waitForTimeout(2500);
+  const before = await stats(page);
+  await page.waitForTimeout(3000);
+  const after = await stats(page);
+  const seconds = after.now - before.now;
+  const fps = (after.frames - before.frames) / seconds;
+  const soundRate = (after.pushed - before.pushed) / seconds;
+  console.log(`web browser: intro ${fps.toFixed(2)} frames/s, sound ${soundRate.toFixed(0)} frames/s through the ` +
+              `${after.path}, ${after.short} times short`);
+  if (Math.abs(fps - 60) > 2) fail(`the intro runs at ${fps.toFixed(2)} frames a second`);
+  if (Math.abs(soundRate - 44100) > 44100 * 0.03) fail(`the intro's sound runs at ${soundRate.toFixed(0)} frames a second`);
+  if (after.path !== 'worklet') fail(`served over HTTP the sound goes through the ${after.path}`);
+
+  await press(page, 'Digit3');  // the web-safe twin of F3
+  await page.waitForTimeout(500);
+  await press(page, 'Escape');
+  await page.waitForTimeout(6000);
+
+  // The reader's first page, as the Linux build draws it.
+  const first = differing(await canvasShot(page, 'reader-11'), path.join(work, 'page-11.png'));
+  console.log(`web browser: reader page 11: ${first} of 262800 pixels differ from the Linux build's`);
+  if (!(first < 8000)) fail('the reader does not show the first page as the Linux build does');
+
+  const moved = async (name, act, area) => {
+    const start = await canvasShot(page, name + '-before');
+    await act();
+    await page.waitForTimeout(1200);
+    const end = await canvasShot(page, name + '-after');
+    const changed = differing(end, start, area);
+    console.log(`web browser: ${name}: ${changed} pixels changed`);
+    if (!(changed > 20000)) fail(`${name} did not move the page`);
+  };
+  await moved('scrolling by key', () => press(page, 'ArrowDown', 600));
+  await page.mouse.move(400, 400);
+  await moved('scrolling by wheel', () => page.mouse.wheel(0, 300));
+  await moved('dragging the scroll bar', async () => {
+    await page.mouse.move(400, 300);
+    await page.waitForTimeout(100);
+    // The thumb lies in column 783; after the scrolling above it is a little below the top.
+    await page.mouse.move(783, 215);
+    await page.mouse.down();
+    await page.mouse.move(783, 420, { steps: 10 });
+    await page.mouse.move(783, 420, { steps: 2 });
+    await page.mouse.up();
+  });
+
+  // A menu entry: the letters, after the wipes.
+  await page.mouse.move(200, 88);
+  await page.waitForTimeout(100);
+  await page.mouse.down();
+  await page.waitForTimeout(100);
+  await page.mouse.up();
+  await page.waitForTimeout(4000);
+  const letters = differing(await canvasShot(page, 'reader-14'), path.join(work, 'page-14.png'));
+  console.log(`web browser: a click on the letters: ${letters} pixels differ from the Linux build's page`);
+  if (!(letters < 8000)) fail('a click on a menu entry did not open its article');
+
+  await moved('the other skin', () => press(page, 'Digit2'), '800x600+0+0');
+
+  await press(page, 'Escape');
+  await page.waitForSelector('#end-screen', { state: 'visible', timeout: 10000 });
+  const ended = await page.textContent('#ended');
+  if (ended !== 'The magazine has ended.') fail(`the end says "${ended}"`);
+  if (errors.length) fail('the page reported: ' + errors.join('; '));
+  console.log('web browser: over HTTP: passed');
+  await page.close();
+  server.close();
+}
+
+async function fromDisk(browser) {
+  const page = await browser.newPage({ viewport: { width: 800, height: 600 } });
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto('file://' + path.join(webBuild, 'quarnex-onefile.html'));
+  await page.waitForSelector('#start:not([disabled])', { timeout: 30000 });
+  await page.click('#start');
+  await page.waitForTimeout(2000);
+  const before = await stats(page);
+  await page.waitForTimeout(2000);
+  const after = await stats(page);
+  const fps = (after.frames - before.frames) / (after.now - before.now);
+  console.log(`web browser: from a file: ${fps.toFixed(2)} frames/s, sound through the ${after.path}`);
+  if (Math.abs(fps - 60) > 2) fail(`from a file the intro runs at ${fps.toFixed(2)} frames a second`);
+  if (!(after.pushed > before.pushed)) fail('from a file no sound is played');
+  if (errors.length) fail('the page from a file reported: ' + errors.join('; '));
+  await page.close();
+}
+
+(async () => {
+  const browser = await chromium.launch({
+    executablePath,
+    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
+           '--autoplay-policy=no-user-gesture-required'],
+  });
+  try {
+    await served(browser, webBuild);
+    await fromDisk(browser);
+  } finally {
+    await browser.close();
+  }
+  console.log('web browser: passed');
+})().catch((error) => fail(error.stack || String(error)));

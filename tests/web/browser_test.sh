@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The page in Debian's Chromium, driven by playwright-core (installed into the web build,
+# no browser download): served over loopback HTTP and opened from a file.
+# Usage: browser_test.sh HOST_BUILD WEB_BUILD   (exit 77: no chromium, skipped)
+set -euo pipefail
+host_build=$(realpath "$1")
+web_build=$(realpath "$2")
+chromium=$(command -v chromium || true)
+if [ -z "$chromium" ]; then
+  echo "web browser test: chromium is not installed (scripts/install-deps --test installs it); skipped"
+  exit 77
+fi
+modules=$web_build/node
+if [ ! -d "$modules/node_modules/playwright-core" ]; then
+  mkdir -p "$modules"
+  cp web/package.json "$modules/"
+  (cd "$modules" && npm install --no-audit --no-fund --silent >/dev/null)
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$host_build/tools/quarnex-tool/quarnex-tool" page 11 -o "$work/page-11.png"
+"$host_build/tools/quarnex-tool/quarnex-tool" page 14 -o "$work/page-14.png"
+NODE_PATH=$modules/node_modules node tests/web/browser_test.js "$web_build" "$work" "$chromium"
