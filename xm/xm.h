@@ -3,6 +3,7 @@
 // the block being heard. The same block renderer also renders without a device.
 #pragma once
 
+#include "platform/audio_rate.h"
 #include "platform/platform.h"
 
 #include <cstddef>
@@ -11,7 +12,6 @@
 
 namespace quarnex {
 
-constexpr int kXmOutputRate = 44100;
 constexpr int kXmBlockFrames = 884;
 constexpr int kXmRingBlocks = 100;
 constexpr int kXmRingFrames = kXmBlockFrames * kXmRingBlocks;

@@ -12,12 +12,11 @@ using test::TestCell;
 using test::TestSample;
 using test::XmImage;
 
-using ModulePtr = std::unique_ptr<XmModule, void (*)(XmModule*)>;
+using ModulePtr = std::unique_ptr<const XmModule>;
 
 ModulePtr load(const std::vector<uint8_t>& image)
 {
-    const MemoryImage recorded{image.data(), int32_t(image.size()), 0};
-    return ModulePtr(createModule(memoryImageSource(recorded)), freeModule);
+    return loadModule(image);
 }
 
 TEST(XmLoader, HeaderSize56PutsFirstPatternAt116AndStillReadsOrdersFrom80)

@@ -17,16 +17,13 @@ using Position = std::pair<int, int>;  // order position, row
 class Engine {
 public:
     explicit Engine(const std::vector<uint8_t>& image)
-        : image_(image),
-          recorded_{image_.data(), int32_t(image_.size()), 0},
-          module_(createModule(memoryImageSource(recorded_)))
+        : module_(loadModule(image))
     {
         if (module_)
             resetPlayback(*module_, replay_);
     }
-    ~Engine() { freeModule(module_); }
 
-    XmModule& module() { return *module_; }
+    const XmModule& module() { return *module_; }
     XmReplay& replay() { return replay_; }
     bool loaded() const { return module_ != nullptr; }
 
@@ -35,10 +32,10 @@ public:
     {
         std::vector<Position> out;
         while (int(out.size()) < count) {
-            const bool rowTick = module_->tick == 0;
+            const bool rowTick = replay_.tick == 0;
             playerTick(*module_, replay_);
             if (rowTick)
-                out.emplace_back(module_->orderPosition, module_->row);
+                out.emplace_back(replay_.orderPosition, replay_.row);
         }
         return out;
     }
@@ -49,14 +46,12 @@ public:
         do {
             playerTick(*module_, replay_);
             ++ticks;
-        } while (module_->tick != 0);
+        } while (replay_.tick != 0);
         return ticks;
     }
 
 private:
-    std::vector<uint8_t> image_;
-    MemoryImage recorded_;
-    XmModule* module_;
+    std::unique_ptr<const XmModule> module_;
     XmReplay replay_{};
 };
 
@@ -81,9 +76,9 @@ TEST(XmReplay, TickLengthFollowsBpm)
 {
     const std::pair<int, int> cases[] = {{125, 882}, {32, 3445}, {255, 432}, {65535, 1}};
     for (auto [bpm, samples] : cases) {
-        XmModule m{};
-        setBpm(m, bpm);
-        EXPECT_EQ(m.samplesPerTick, samples) << bpm;
+        XmReplay r{};
+        setBpm(r, bpm);
+        EXPECT_EQ(r.samplesPerTick, samples) << bpm;
     }
 }
 
@@ -99,8 +94,8 @@ TEST(XmReplay, RowLengthInSamplesAtSeveralTempos)
         int samples = 0;
         do {
             playerTick(e.module(), e.replay());
-            samples += e.module().samplesPerTick;
-        } while (e.module().tick != 0);
+            samples += e.replay().samplesPerTick;
+        } while (e.replay().tick != 0);
         EXPECT_EQ(samples, c.samples) << c.tempo << "/" << c.bpm;
     }
 }
