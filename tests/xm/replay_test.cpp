@@ -210,6 +210,40 @@ protected:
     XmChannel& channel(Engine& e) { return e.replay().channels[0]; }
 };
 
+// E5x sets the finetune of the channel's sample for the notes after it, in the replay state:
+// the loaded sample keeps its own, and a restart begins with that again.
+TEST_F(NoteTest, E5SetsTheFinetuneOfLaterNotesUntilTheSongRestarts)
+{
+    struct Case {
+        const char* name;
+        int flags;
+        int32_t plain, tuned;
+    };
+    const Case cases[] = {
+        {"linear", kXmLinearFrequencies, 4608, 4608 - 15 / 2},
+        {"Amiga", 0, amigaPeriod(48, 0), amigaPeriod(48, 15)},
+    };
+    for (const Case& c : cases) {
+        TestCell tune = note(49);
+        tune.effect = 0x0E;
+        tune.parameter = 0x5F;
+        XmImage x;
+        x.header(1, 0, 2, 1, 1, c.flags, 6, 125, {0});
+        x.pattern(64, cellsAt({{0, 0, tune}, {1, 0, note(49)}}));
+        x.instrument({test::squareSample()});
+        Engine e(x.bytes);
+        ASSERT_TRUE(e.loaded()) << c.name;
+        e.rows(1);
+        EXPECT_EQ(channel(e).targetPeriod, c.plain) << c.name << ": the note on the E5 row";
+        e.rows(1);
+        EXPECT_EQ(channel(e).targetPeriod, c.tuned) << c.name << ": the next note";
+        EXPECT_EQ(e.module().instruments[0].samples[0]->finetune, 0) << c.name;
+        resetPlayback(e.module(), e.replay());
+        e.rows(1);
+        EXPECT_EQ(channel(e).targetPeriod, c.plain) << c.name << ": after a restart";
+    }
+}
+
 TEST_F(NoteTest, TonePortamentoKeepsTheSampleAndVolumeColumnPortaJumps)
 {
     TestCell porta = note(61, 0);
