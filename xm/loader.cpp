@@ -99,20 +99,17 @@ void readCell(ByteReader& in, PatternCell& cell)
         cell.instrument = 0;
 }
 
-// Gives the pattern rows x channels empty cells, owned by the module.
-std::vector<PatternCell>& giveCells(XmModule& module, XmPattern& pattern, int rows)
+// Gives the pattern rows x channels empty cells.
+std::vector<PatternCell>& giveCells(const XmModule& module, XmPattern& pattern, int rows)
 {
-    std::vector<PatternCell>& cells =
-        module.cellStore.emplace_back(size_t(rows) * module.numberOfChannels, PatternCell{});
     pattern.rows = rows;
-    pattern.cells = cells.data();
-    return cells;
+    pattern.cells.assign(size_t(rows) * module.numberOfChannels, PatternCell{});
+    return pattern.cells;
 }
 
 bool readPatterns(XmModule& module, ByteReader& in, int storedPatterns)
 {
     module.patterns.resize(size_t(module.patternSlots));
-    module.cellStore.reserve(size_t(module.patternSlots));
     for (int i = 0; i < storedPatterns; ++i) {
         in.u32();  // header length: the header is taken to be 9 bytes
         in.u8();   // packing type
@@ -359,7 +356,7 @@ const PatternCell* rowCells(const XmModule& module, int orderPosition, int row)
     const XmPattern& pattern = module.patterns[size_t(number)];
     if (row < 0 || row >= pattern.rows)
         return nullptr;
-    return pattern.cells + size_t(row) * module.numberOfChannels;
+    return pattern.cells.data() + size_t(row) * module.numberOfChannels;
 }
 
 }  // namespace quarnex

@@ -32,7 +32,7 @@ static_assert(sizeof(PatternCell) == 5);
 
 struct XmPattern {
     int32_t rows = 0;
-    const PatternCell* cells = nullptr;  // rows * channels, row-major, owned by the module
+    std::vector<PatternCell> cells;  // rows * channels, row-major
 };
 
 enum XmLoopType : uint8_t { kLoopNone = 1, kLoopForward = 2, kLoopPingPong = 4 };
@@ -82,7 +82,7 @@ constexpr uint16_t kXmLinearFrequencies = 1;  // flags bit: linear periods, else
 
 struct XmModule {
     XmModule() = default;
-    // The cell and sample pointers point into the module's own stores.
+    // The sample pointers point into the module's own stores.
     XmModule(const XmModule&) = delete;
     XmModule& operator=(const XmModule&) = delete;
 
@@ -102,8 +102,7 @@ struct XmModule {
     uint8_t orderTable[kXmOrderEntries] = {};
     uint8_t initialGlobalVolume = 0;
 
-    // What the cell and sample pointers above point into.
-    std::vector<std::vector<PatternCell>> cellStore;
+    // What the sample pointers above point into.
     std::vector<std::unique_ptr<XmSample>> sampleStore;
     std::vector<std::vector<int16_t>> sampleDataStore;
 };
