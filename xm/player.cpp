@@ -44,6 +44,9 @@ struct XmPlayer::State {
     void outputStep();
     void outputThread();
     void stopPlayback();
+    // Stops whatever plays and puts the replay at the start of the loaded module; false
+    // without one.
+    bool rewind();
 
     LoopingWaveOut& device;
     std::unique_ptr<const XmModule> loadedModule;
@@ -131,6 +134,15 @@ void XmPlayer::State::stopPlayback()
     readIndex.store(0, std::memory_order_release);
 }
 
+bool XmPlayer::State::rewind()
+{
+    if (!loadedModule)
+        return false;
+    stopPlayback();
+    resetPlayback(*loadedModule, replay);
+    return true;
+}
+
 XmPlayer::XmPlayer(LoopingWaveOut& device) : state_(std::make_unique<State>(device)) {}
 
 XmPlayer::~XmPlayer()
@@ -158,11 +170,7 @@ void XmPlayer::xmUnload()
 int XmPlayer::xmPlay()
 {
     State& s = *state_;
-    if (!s.loadedModule)
-        return 0;
-    s.stopPlayback();
-    resetPlayback(*s.loadedModule, s.replay);
-    if (!s.device.open())
+    if (!s.rewind() || !s.device.open())
         return 0;
     s.activeModule = s.loadedModule.get();
     s.devicePlaying = true;
@@ -221,10 +229,8 @@ uint16_t XmPlayer::xmCell(int channel)
 int XmPlayer::startRender()
 {
     State& s = *state_;
-    if (!s.loadedModule)
+    if (!s.rewind())
         return 0;
-    s.stopPlayback();
-    resetPlayback(*s.loadedModule, s.replay);
     s.activeModule = s.loadedModule.get();
     return 1;
 }
