@@ -1,24 +1,36 @@
-// Loads any bytes as an XM module and renders a few seconds of it.
+// Loads any bytes as an XM module, renders a few seconds of it, and renders its start again:
+// a restart must sound as the first play did, since playing leaves the module as loaded.
 #include "xm/xm.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace quarnex;
+    constexpr int kBlocks = 150;
+    constexpr int kReplayedBlocks = 25;
     static VirtualClock clock;
     static HeadlessLoopingWaveOut device(clock);
     static XmPlayer player(device);
+    static std::vector<int16_t> first(2 * kXmBlockFrames * kReplayedBlocks);
     static std::vector<int16_t> block(2 * kXmBlockFrames);
     if (!player.xmLoad(data, size))
         return 0;
     player.startRender();
-    for (int b = 0; b < 150; ++b)
-        player.renderBlock(block.data());
+    for (int b = 0; b < kBlocks; ++b)
+        player.renderBlock(b < kReplayedBlocks ? first.data() + b * block.size() : block.data());
     for (int c = 0; c < player.xmChannels(); ++c)
         player.xmCell(c);
+    player.startRender();
+    for (int b = 0; b < kReplayedBlocks; ++b) {
+        player.renderBlock(block.data());
+        if (!std::equal(block.begin(), block.end(), first.begin() + b * block.size()))
+            std::abort();
+    }
     player.xmUnload();
     return 0;
 }

@@ -1,6 +1,8 @@
 // The audio sink on an SDL audio device of the system's default output.
 #include "platform/platform_sdl.h"
 
+#include "platform/audio_rate.h"
+
 #include <SDL.h>
 
 #include <mutex>
@@ -55,7 +57,7 @@ bool SdlAudioSink::open(int channels, Fill fill, std::string& error)
     }
     fill_ = std::move(fill);
     SDL_AudioSpec want{};
-    want.freq = 44100;
+    want.freq = kAudioRate;
     want.format = AUDIO_S16SYS;
     want.channels = static_cast<Uint8>(channels);
     want.samples = kSdlDeviceBufferFrames;

@@ -4,6 +4,8 @@
 // platform/platform_sdl.h and live in their own library.
 #pragma once
 
+#include "platform/audio_rate.h"
+
 #include <cstdint>
 #include <cstddef>
 #include <filesystem>
@@ -149,7 +151,7 @@ std::filesystem::path programFile();
 // a virtual clock instead runs the player's output step itself, on the advancing thread.
 class LoopingWaveOut {
 public:
-    static constexpr int kRate = 44100;
+    static constexpr int kRate = kAudioRate;
     static constexpr int kBytesPerFrame = 4;
     using OutputStep = std::function<void()>;
 
@@ -235,7 +237,7 @@ struct WaveHeader {
 class QueuedWaveOut {
 public:
     using DoneNotice = std::function<void(WaveHeader& header)>;
-    static constexpr int kSampleRate = 44100;
+    static constexpr int kSampleRate = kAudioRate;
 
     virtual ~QueuedWaveOut() = default;
     // Opens the device running.

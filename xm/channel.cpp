@@ -1,4 +1,8 @@
+// The channel modulations and the period model of the replay engine, and updateVoice, which
+// turns a channel's musical state into its mixer voice at the end of every tick.
 #include "xm/channel.h"
+
+#include "platform/audio_rate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +10,6 @@
 
 namespace quarnex {
 namespace {
-
-constexpr int kOutputRate = 44100;
 
 int waveValue(int waveform, int pos)
 {
@@ -214,8 +216,8 @@ int32_t amigaPeriod(int note, int finetune)
 void setVoiceStep(XmVoice& voice, int64_t frequency)
 {
     const int64_t f = std::clamp<int64_t>(frequency, 100, INT32_MAX);
-    voice.stepInteger = uint32_t(f / kOutputRate);
-    voice.stepFraction = uint32_t((uint64_t(f % kOutputRate) << 32) / kOutputRate);
+    voice.stepInteger = uint32_t(f / kAudioRate);
+    voice.stepFraction = uint32_t((uint64_t(f % kAudioRate) << 32) / kAudioRate);
 }
 
 void updateVoice(XmReplay& replay, XmChannel& channel, const XmSample& sample, const XmModule& module)
@@ -250,7 +252,7 @@ void updateVoice(XmReplay& replay, XmChannel& channel, const XmSample& sample, c
 
     if (flags & kUpdateVolume) {
         const int64_t product = int64_t(channel.volume + channel.volumeDelta) * channel.volumeEnvelope.output *
-                                channel.fadeoutVolume * module.globalVolume;
+                                channel.fadeoutVolume * replay.globalVolume;
         voice.volume = int32_t(std::floor(double(product) * (255.0 / 34359738368.0)));
         recomputeTargets(voice);
     }
@@ -262,7 +264,7 @@ void updateVoice(XmReplay& replay, XmChannel& channel, const XmSample& sample, c
     }
     if (flags & kUpdateFrequency) {
         int64_t frequency;
-        if (module.flags & 1) {
+        if (module.linearFrequencies()) {
             const double exponent = double(4608 - int64_t(channel.period) + channel.periodDelta) * double(0.0013020834f);
             frequency = int64_t(std::min(8363.0 * std::pow(2.0, exponent), double(INT32_MAX)));
         } else {

@@ -1,71 +1,41 @@
+// The XM loader: reads the header, unpacks the patterns to cells, reads the instruments and
+// turns every sample into signed 16-bit PCM with its delta coding undone, its loop kept
+// inside the data and a guard sample behind the loop end.
 #include "xm/loader.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <new>
 
 namespace quarnex {
 
-XmInstrument emptyInstrument{};
-XmSample emptySample{};
+const XmInstrument emptyInstrument{};
+const XmSample emptySample{};
 
 namespace {
 
-void* memoryOpen(const void* context)
-{
-    auto* image = new (std::nothrow) MemoryImage(*static_cast<const MemoryImage*>(context));
-    if (image)
-        image->position = 0;
-    return image;
-}
-
-void memoryClose(void* handle)
-{
-    delete static_cast<MemoryImage*>(handle);
-}
-
-int32_t memoryRead(void* destination, int32_t count, void* handle)
-{
-    auto* image = static_cast<MemoryImage*>(handle);
-    const int32_t n = std::clamp(count, 0, image->size - image->position);
-    std::memcpy(destination, image->base + image->position, size_t(n));
-    image->position += n;
-    return n;
-}
-
-void memorySeek(void* handle, int32_t offset, int origin)
-{
-    auto* image = static_cast<MemoryImage*>(handle);
-    const int64_t from = origin == 0 ? 0 : origin == 1 ? image->position : image->size;
-    image->position = int32_t(std::clamp<int64_t>(from + offset, 0, image->size));
-}
-
-int32_t memoryTell(void* handle)
-{
-    return static_cast<MemoryImage*>(handle)->position;
-}
-
-// The loader's view of an open byte source. A read that delivers fewer bytes than asked
-// marks the stream short; the loader then rejects the image instead of inventing headers.
-class Stream {
+// The loader's cursor over the image. Reads stop at its end; a read that delivers fewer
+// bytes than asked zero-fills the rest and marks the image short, and the loader then
+// rejects it instead of inventing headers.
+class ByteReader {
 public:
-    Stream(const XmByteSource& source, void* handle) : source_(source), handle_(handle) {}
+    explicit ByteReader(std::span<const uint8_t> image) : image_(image) {}
 
-    int32_t read(void* destination, int32_t count)
+    size_t read(void* destination, size_t count)
     {
-        const int32_t n = source_.read(destination, count, handle_);
-        if (n < count) {
-            std::memset(static_cast<uint8_t*>(destination) + n, 0, size_t(count - n));
+        const size_t n = readPadded(destination, count);
+        if (n < count)
             short_ = true;
-        }
         return n;
     }
     // Reads what is there and zero-fills the rest without counting the read as short.
-    void readPadded(void* destination, int32_t count)
+    size_t readPadded(void* destination, size_t count)
     {
-        const int32_t n = source_.read(destination, count, handle_);
-        std::memset(static_cast<uint8_t*>(destination) + n, 0, size_t(count - n));
+        const size_t n = std::min(count, remaining());
+        std::memcpy(destination, image_.data() + position_, n);
+        std::memset(static_cast<uint8_t*>(destination) + n, 0, count - n);
+        position_ += n;
+        return n;
     }
     uint8_t u8()
     {
@@ -85,26 +55,20 @@ public:
         read(b, 4);
         return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
     }
-    void seek(int64_t offset) { source_.seek(handle_, int32_t(std::clamp<int64_t>(offset, 0, INT32_MAX)), 0); }
-    void skip(int32_t count) { source_.seek(handle_, count, 1); }
-    int32_t tell() { return source_.tell(handle_); }
-    int32_t remaining()
-    {
-        const int32_t here = tell();
-        source_.seek(handle_, 0, 2);
-        const int32_t end = tell();
-        seek(here);
-        return end - here;
-    }
+    // Moves to an offset from the start, or from here; kept within the image.
+    void seek(int64_t offset) { position_ = size_t(std::clamp<int64_t>(offset, 0, int64_t(image_.size()))); }
+    void skip(int64_t count) { seek(int64_t(position_) + count); }
+    size_t tell() const { return position_; }
+    size_t remaining() const { return image_.size() - position_; }
     bool isShort() const { return short_; }
 
 private:
-    const XmByteSource& source_;
-    void* handle_;
+    std::span<const uint8_t> image_;
+    size_t position_ = 0;
     bool short_ = false;
 };
 
-void readCell(Stream& in, PatternCell& cell)
+void readCell(ByteReader& in, PatternCell& cell)
 {
     const uint8_t b = in.u8();
     if (b & 0x80) {
@@ -135,20 +99,17 @@ void readCell(Stream& in, PatternCell& cell)
         cell.instrument = 0;
 }
 
-// Gives the pattern rows x channels empty cells, owned by the module.
-std::vector<PatternCell>& giveCells(XmModule& module, XmPattern& pattern, int rows)
+// Gives the pattern rows x channels empty cells.
+std::vector<PatternCell>& giveCells(const XmModule& module, XmPattern& pattern, int rows)
 {
-    std::vector<PatternCell>& cells =
-        module.cellStore.emplace_back(size_t(rows) * module.numberOfChannels, PatternCell{});
     pattern.rows = rows;
-    pattern.cells = cells.data();
-    return cells;
+    pattern.cells.assign(size_t(rows) * module.numberOfChannels, PatternCell{});
+    return pattern.cells;
 }
 
-bool readPatterns(XmModule& module, Stream& in, int storedPatterns)
+bool readPatterns(XmModule& module, ByteReader& in, int storedPatterns)
 {
     module.patterns.resize(size_t(module.patternSlots));
-    module.cellStore.reserve(size_t(module.patternSlots));
     for (int i = 0; i < storedPatterns; ++i) {
         in.u32();  // header length: the header is taken to be 9 bytes
         in.u8();   // packing type
@@ -170,7 +131,7 @@ bool readPatterns(XmModule& module, Stream& in, int storedPatterns)
 }
 
 // Envelope values run 0..64; larger ones would overflow the 16.16 interpolation.
-void readEnvelope(Stream& in, XmEnvelopePoint (&points)[kXmEnvelopePoints])
+void readEnvelope(ByteReader& in, XmEnvelopePoint (&points)[kXmEnvelopePoints])
 {
     for (int p = 0; p < kXmEnvelopePointsRead; ++p) {
         points[p].x = in.u16();
@@ -178,7 +139,7 @@ void readEnvelope(Stream& in, XmEnvelopePoint (&points)[kXmEnvelopePoints])
     }
 }
 
-bool readSampleHeader(Stream& in, XmSample& sample)
+bool readSampleHeader(ByteReader& in, XmSample& sample)
 {
     sample.length = in.u32();
     sample.loopStart = in.u32();
@@ -229,12 +190,12 @@ void clampLoop(XmSample& sample)
 // Reads and delta-decodes one sample's data into storage the module owns: length samples,
 // then 8 zero slots, one of which may take the guard sample. Data cut off by the end of
 // the image shortens the sample to what is there.
-void readSampleData(XmModule& module, Stream& in, XmSample& sample)
+void readSampleData(XmModule& module, ByteReader& in, XmSample& sample)
 {
     const uint32_t bytesPerSample = sample.bits == 16 ? 2 : 1;
-    const uint32_t available = uint32_t(std::max(0, in.remaining())) / bytesPerSample;
+    const size_t available = in.remaining() / bytesPerSample;
     if (sample.length > available) {
-        sample.length = available;
+        sample.length = uint32_t(available);
         clampLoop(sample);
     }
     const bool wide = sample.bits == 16;
@@ -243,7 +204,7 @@ void readSampleData(XmModule& module, Stream& in, XmSample& sample)
         return;
     const size_t length = sample.length;
     std::vector<uint8_t> bytes(length * bytesPerSample);
-    in.read(bytes.data(), int32_t(bytes.size()));
+    in.read(bytes.data(), bytes.size());
     std::vector<int16_t>& data = module.sampleDataStore.emplace_back(length + 8, int16_t(0));
     // Undo the delta coding; 8-bit values become the high byte of a 16-bit word.
     uint16_t sum = 0;
@@ -261,21 +222,9 @@ void readSampleData(XmModule& module, Stream& in, XmSample& sample)
     sample.data = data.data();
 }
 
-bool readInstrument(XmModule& module, Stream& in, XmInstrument& instrument)
+// The instrument header after its sample count: keymap, envelopes, auto-vibrato, fadeout.
+void readInstrumentHeader(ByteReader& in, XmInstrument& instrument)
 {
-    const int32_t start = in.tell();
-    const uint32_t size = in.u32();
-    in.skip(23);  // name and type
-    const int n = in.u16();
-    if (in.isShort() || n > kXmSamplesPerInstrument)
-        return false;
-    instrument.numberOfSamples = n;
-    for (XmSample*& slot : instrument.samples)
-        slot = &emptySample;
-    if (n == 0) {
-        in.seek(int64_t(start) + size);
-        return true;
-    }
     in.u32();  // sample header size: the headers are taken to be 40 bytes
     in.read(instrument.keymap, kXmKeymapNotes);
     readEnvelope(in, instrument.volumeEnvelope);
@@ -302,23 +251,42 @@ bool readInstrument(XmModule& module, Stream& in, XmInstrument& instrument)
     // Envelopes hold 12 points from the file; larger counts would index past them.
     instrument.volumePoints = std::min<uint8_t>(instrument.volumePoints, kXmEnvelopePointsRead);
     instrument.panningPoints = std::min<uint8_t>(instrument.panningPoints, kXmEnvelopePointsRead);
+}
+
+bool readInstrument(XmModule& module, ByteReader& in, XmInstrument& instrument)
+{
+    const size_t start = in.tell();
+    const uint32_t size = in.u32();
+    in.skip(23);  // name and type
+    const int n = in.u16();
+    if (in.isShort() || n > kXmSamplesPerInstrument)
+        return false;
+    instrument.numberOfSamples = n;
+    for (const XmSample*& slot : instrument.samples)
+        slot = &emptySample;
+    if (n == 0) {
+        in.seek(int64_t(start) + size);
+        return true;
+    }
+    readInstrumentHeader(in, instrument);
     if (in.isShort())
         return false;
     in.seek(int64_t(start) + size);
 
+    XmSample* samples[kXmSamplesPerInstrument] = {};
     for (int j = 0; j < n; ++j) {
-        XmSample& sample = *module.sampleStore.emplace_back(std::make_unique<XmSample>());
-        instrument.samples[j] = &sample;
-        if (!readSampleHeader(in, sample))
+        samples[j] = module.sampleStore.emplace_back(std::make_unique<XmSample>()).get();
+        instrument.samples[j] = samples[j];
+        if (!readSampleHeader(in, *samples[j]))
             return false;
-        clampLoop(sample);
+        clampLoop(*samples[j]);
     }
     for (int j = 0; j < n; ++j)
-        readSampleData(module, in, *instrument.samples[j]);
+        readSampleData(module, in, *samples[j]);
     return true;
 }
 
-bool loadModule(XmModule& module, Stream& in, void (*tickHandler)(XmModule&, XmReplay&))
+bool readModule(XmModule& module, ByteReader& in)
 {
     static const char kId[] = "Extended Module: ";
     char id[17];
@@ -326,7 +294,6 @@ bool loadModule(XmModule& module, Stream& in, void (*tickHandler)(XmModule&, XmR
     in.read(id, 17);
     if (in.isShort() || std::memcmp(id, kId, 17) != 0)
         return false;
-    module.tickHandler = tickHandler;
     module.initialGlobalVolume = 64;
 
     in.seek(60);
@@ -370,43 +337,13 @@ bool loadModule(XmModule& module, Stream& in, void (*tickHandler)(XmModule&, XmR
 
 }  // namespace
 
-void playerTick(XmModule& module, XmReplay& replay);
-
-XmByteSource memoryImageSource(const MemoryImage& image)
+std::unique_ptr<const XmModule> loadModule(std::span<const uint8_t> image)
 {
-    return XmByteSource{.open = memoryOpen,
-                        .close = memoryClose,
-                        .read = memoryRead,
-                        .seek = memorySeek,
-                        .tell = memoryTell,
-                        .context = &image};
-}
-
-void setByteSource(XmByteSource& installed, const XmByteSource& source)
-{
-    if (source.open && source.close && source.read && source.seek && source.tell)
-        installed = source;
-    else
-        installed = XmByteSource{};
-}
-
-XmModule* createModule(const XmByteSource& source)
-{
-    if (!source.open)
-        return nullptr;
-    void* handle = source.open(source.context);
-    if (!handle)
-        return nullptr;
     auto module = std::make_unique<XmModule>();
-    Stream stream(source, handle);
-    const bool loaded = loadModule(*module, stream, playerTick);
-    source.close(handle);
-    return loaded ? module.release() : nullptr;
-}
-
-void freeModule(XmModule* module)
-{
-    delete module;
+    ByteReader in(image);
+    if (!readModule(*module, in))
+        return nullptr;
+    return module;
 }
 
 const PatternCell* rowCells(const XmModule& module, int orderPosition, int row)
@@ -419,7 +356,7 @@ const PatternCell* rowCells(const XmModule& module, int orderPosition, int row)
     const XmPattern& pattern = module.patterns[size_t(number)];
     if (row < 0 || row >= pattern.rows)
         return nullptr;
-    return pattern.cells + size_t(row) * module.numberOfChannels;
+    return pattern.cells.data() + size_t(row) * module.numberOfChannels;
 }
 
 }  // namespace quarnex

@@ -1,3 +1,6 @@
+// The mixer: adds every sounding voice into float frames in segments cut at loop
+// boundaries and ramp ends, with linear interpolation and 128-frame volume ramps, four
+// frames at a time in vector lanes where the machine has them.
 #include "xm/mixer.h"
 
 #include <algorithm>
@@ -128,52 +131,55 @@ void mixFourFrameGroups(const int16_t* data, float* out, int groups, int64_t& po
 }
 #endif
 
-void mixSegment(XmVoice& v, float* out, int frames, int64_t& pos, int64_t step, bool ramp)
+// A segment during a volume ramp: the levels move by the increments every frame.
+void mixRampSegment(XmVoice& v, float* out, int frames, int64_t& pos, int64_t signedStep)
 {
     const int16_t* data = v.sample->data;
-    const int64_t signedStep = v.direction == 1 ? step : -step;
-    if (ramp) {
-        float a = float(v.firstCurrent) / 256.0f * kInverse255;
-        float b = float(v.secondCurrent) / 256.0f * kInverse255;
-        int k = 0;
+    float a = float(v.firstCurrent) / 256.0f * kInverse255;
+    float b = float(v.secondCurrent) / 256.0f * kInverse255;
+    int k = 0;
 #if defined(__SSE2__)
-        const int groups = frames / 4;
-        mixFourFrameGroups(data, out, groups, pos, signedStep, [&] { pos += signedStep; },
-                           [&](__m128& levels01, __m128& levels23) {
-            const float a1 = a + v.firstIncrement, b1 = b + v.secondIncrement;
-            const float a2 = a1 + v.firstIncrement, b2 = b1 + v.secondIncrement;
-            const float a3 = a2 + v.firstIncrement, b3 = b2 + v.secondIncrement;
-            levels01 = _mm_setr_ps(a, b, a1, b1);
-            levels23 = _mm_setr_ps(a2, b2, a3, b3);
-            a = a3 + v.firstIncrement;
-            b = b3 + v.secondIncrement;
-        });
-        k = 4 * groups;
+    const int groups = frames / 4;
+    mixFourFrameGroups(data, out, groups, pos, signedStep, [&] { pos += signedStep; },
+                       [&](__m128& levels01, __m128& levels23) {
+        const float a1 = a + v.firstIncrement, b1 = b + v.secondIncrement;
+        const float a2 = a1 + v.firstIncrement, b2 = b1 + v.secondIncrement;
+        const float a3 = a2 + v.firstIncrement, b3 = b2 + v.secondIncrement;
+        levels01 = _mm_setr_ps(a, b, a1, b1);
+        levels23 = _mm_setr_ps(a2, b2, a3, b3);
+        a = a3 + v.firstIncrement;
+        b = b3 + v.secondIncrement;
+    });
+    k = 4 * groups;
 #endif
-        for (; k < frames; ++k) {
-            const float s = interpolate(data, pos);
-            out[2 * k] += s * a;
-            out[2 * k + 1] += s * b;
-            a += v.firstIncrement;
-            b += v.secondIncrement;
-            pos += signedStep;
-        }
-        v.firstCurrent = int32_t(std::nearbyint(a * 255.0f * 256.0f));
-        v.secondCurrent = int32_t(std::nearbyint(b * 255.0f * 256.0f));
-        v.rampFramesLeft -= frames;
-        if (v.rampFramesLeft == 0) {
-            v.firstIncrement = 0.0f;
-            v.secondIncrement = 0.0f;
-            v.firstCurrent = v.firstTarget * 256;
-            v.secondCurrent = v.secondTarget * 256;
-        }
-        return;
+    for (; k < frames; ++k) {
+        const float s = interpolate(data, pos);
+        out[2 * k] += s * a;
+        out[2 * k + 1] += s * b;
+        a += v.firstIncrement;
+        b += v.secondIncrement;
+        pos += signedStep;
     }
+    v.firstCurrent = int32_t(std::nearbyint(a * 255.0f * 256.0f));
+    v.secondCurrent = int32_t(std::nearbyint(b * 255.0f * 256.0f));
+    v.rampFramesLeft -= frames;
+    if (v.rampFramesLeft == 0) {
+        v.firstIncrement = 0.0f;
+        v.secondIncrement = 0.0f;
+        v.firstCurrent = v.firstTarget * 256;
+        v.secondCurrent = v.secondTarget * 256;
+    }
+}
+
+// A segment at steady levels, two frames an iteration where vector lanes are missing.
+void mixSteadySegment(XmVoice& v, float* out, int frames, int64_t& pos, int64_t signedStep)
+{
     if (v.firstTarget == 0 && v.secondTarget == 0) {
         // A faded-out voice adds only zeros; it just moves on.
         pos += signedStep * frames;
         return;
     }
+    const int16_t* data = v.sample->data;
     const float a = float(v.firstTarget) * kInverse255;
     const float b = float(v.secondTarget) * kInverse255;
     int k = 0;
@@ -202,6 +208,15 @@ void mixSegment(XmVoice& v, float* out, int frames, int64_t& pos, int64_t step, 
         out[2 * k + 1] += s * b;
         pos += signedStep;
     }
+}
+
+void mixSegment(XmVoice& v, float* out, int frames, int64_t& pos, int64_t step, bool ramp)
+{
+    const int64_t signedStep = v.direction == 1 ? step : -step;
+    if (ramp)
+        mixRampSegment(v, out, frames, pos, signedStep);
+    else
+        mixSteadySegment(v, out, frames, pos, signedStep);
 }
 
 // Whether the voice runs on a forward loop from inside it or before it, so that every

@@ -2,7 +2,7 @@
 // volume ramps, and converts float frames to 16-bit PCM.
 #pragma once
 
-#include "xm/channel.h"
+#include "xm/replay_state.h"
 
 namespace quarnex {
 

@@ -1,5 +1,6 @@
-// The loaded XM module: patterns unpacked to 5-byte cells, instruments, samples as signed
-// 16-bit PCM with a guard sample, and the playback fields of the replay engine.
+// The loaded XM module, read-only once loaded: patterns unpacked to 5-byte cells,
+// instruments, and samples as signed 16-bit PCM with a guard sample. What playing changes
+// lives in the replay state (xm/replay_state.h).
 #pragma once
 
 #include <cstddef>
@@ -9,12 +10,11 @@
 
 namespace quarnex {
 
-struct XmReplay;
-
 constexpr int kXmMaxChannels = 32;
 constexpr int kXmMaxRows = 256;
 constexpr int kXmMaxPatterns = 256;
 constexpr int kXmSamplesPerInstrument = 16;
+constexpr int kXmCellInstruments = 128;  // instrument numbers a cell can name
 constexpr int kXmKeymapNotes = 96;
 constexpr int kXmEnvelopePoints = 20;
 constexpr int kXmEnvelopePointsRead = 12;
@@ -32,7 +32,7 @@ static_assert(sizeof(PatternCell) == 5);
 
 struct XmPattern {
     int32_t rows = 0;
-    const PatternCell* cells = nullptr;  // rows * channels, row-major, owned by the module
+    std::vector<PatternCell> cells;  // rows * channels, row-major
 };
 
 enum XmLoopType : uint8_t { kLoopNone = 1, kLoopForward = 2, kLoopPingPong = 4 };
@@ -57,7 +57,7 @@ struct XmEnvelopePoint {
 
 struct XmInstrument {
     int32_t numberOfSamples = 0;
-    XmSample* samples[kXmSamplesPerInstrument] = {};  // emptySample in unused slots
+    const XmSample* samples[kXmSamplesPerInstrument] = {};  // emptySample in unused slots
     uint8_t keymap[kXmKeymapNotes] = {};
     XmEnvelopePoint volumeEnvelope[kXmEnvelopePoints] = {};
     XmEnvelopePoint panningEnvelope[kXmEnvelopePoints] = {};
@@ -78,44 +78,38 @@ struct XmInstrument {
     uint16_t volumeFadeout = 0;
 };
 
+constexpr uint16_t kXmLinearFrequencies = 1;  // flags bit: linear periods, else Amiga periods
+
 struct XmModule {
+    XmModule() = default;
+    // The sample pointers point into the module's own stores.
+    XmModule(const XmModule&) = delete;
+    XmModule& operator=(const XmModule&) = delete;
+
+    bool linearFrequencies() const { return (flags & kXmLinearFrequencies) != 0; }
+
     std::vector<XmPattern> patterns;        // one per pattern slot
     std::vector<XmInstrument> instruments;  // one per instrument of the file
-    int32_t samplesLeftInTick = 0;
-    int32_t samplesPerTick = 0;
     uint16_t songLength = 0;
     uint16_t restartPosition = 0;
     uint16_t numberOfChannels = 0;
     int32_t referencedPatterns = 0;
     int32_t patternSlots = 0;
     uint16_t numberOfInstruments = 0;
-    uint16_t flags = 0;  // bit 0: linear frequency table
+    uint16_t flags = 0;
     uint16_t defaultTempo = 0;
     uint16_t defaultBpm = 0;
     uint8_t orderTable[kXmOrderEntries] = {};
     uint8_t initialGlobalVolume = 0;
-    int32_t globalVolume = 0;
-    uint8_t globalVolumeSlideMemory = 0;
-    int32_t tick = 0;
-    int32_t speed = 0;
-    int32_t bpm = 0;
-    int32_t row = 0;
-    int32_t orderPosition = 0;
-    int32_t patternDelayTicks = 0;
-    int32_t nextRow = 0;
-    int32_t nextOrderPosition = 0;
-    int32_t elapsedMilliseconds = 0;
-    void (*tickHandler)(XmModule& module, XmReplay& replay) = nullptr;
 
-    // What the cell and sample pointers above point into.
-    std::vector<std::vector<PatternCell>> cellStore;
+    // What the sample pointers above point into.
     std::vector<std::unique_ptr<XmSample>> sampleStore;
     std::vector<std::vector<int16_t>> sampleDataStore;
 };
 
 // Shared zero-filled stand-ins: a voice given emptySample stops at once.
-extern XmInstrument emptyInstrument;
-extern XmSample emptySample;
+extern const XmInstrument emptyInstrument;
+extern const XmSample emptySample;
 
 // The cells of one row of the pattern at an order position, or null when that row does not
 // exist (an order entry naming no pattern, or a row at or past the pattern's end).

@@ -1,3 +1,6 @@
+// The XM player: owns the loaded module and the replay state, renders 884-frame blocks into
+// the looping ring on the output thread (or on the thread that drives a virtual clock), and
+// answers the play-state queries from the records of the block being heard.
 #include "xm/xm.h"
 
 #include "xm/loader.h"
@@ -8,8 +11,6 @@
 #include <array>
 #include <atomic>
 #include <chrono>
-#include <climits>
-#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -17,7 +18,7 @@ namespace quarnex {
 namespace {
 
 constexpr uint32_t kRingBytes = uint32_t(kXmRingFrames) * LoopingWaveOut::kBytesPerFrame;
-constexpr float kInverseRate = 1.0f / kXmOutputRate;
+constexpr float kInverseRate = 1.0f / kAudioRate;
 constexpr auto kPollPeriod = std::chrono::milliseconds(5);
 
 // A record packed into one word, so the queries read it whole while the renderer writes.
@@ -43,12 +44,13 @@ struct XmPlayer::State {
     void outputStep();
     void outputThread();
     void stopPlayback();
+    // Stops whatever plays and puts the replay at the start of the loaded module; false
+    // without one.
+    bool rewind();
 
     LoopingWaveOut& device;
-    MemoryImage recordedImage{};
-    XmByteSource byteSource{};
-    XmModule* loadedModule = nullptr;
-    XmModule* activeModule = nullptr;  // the module the block renderer plays
+    std::unique_ptr<const XmModule> loadedModule;
+    const XmModule* activeModule = nullptr;  // the module the block renderer plays
     bool devicePlaying = false;
     XmReplay replay{};
     std::vector<float> mix;
@@ -62,27 +64,27 @@ struct XmPlayer::State {
 
 void XmPlayer::State::renderBlock()
 {
-    XmModule& module = *activeModule;
+    const XmModule& module = *activeModule;
     const int b = writeIndex;
     float* out = mix.data();
     std::fill(mix.begin(), mix.end(), 0.0f);
     int done = 0;
-    int left = module.samplesLeftInTick;
+    int left = replay.samplesLeftInTick;
     while (done < kXmBlockFrames) {
         if (left == 0) {
-            module.tickHandler(module, replay);
-            left = module.samplesPerTick;
+            playerTick(module, replay);
+            left = replay.samplesPerTick;
         }
         const int n = std::min(left, kXmBlockFrames - done);
         mixVoices(replay.voices, out + 2 * done, n);
         done += n;
         left -= n;
         // The single-precision inverse rate makes 882 frames count 19 ms and 884 count 20.
-        module.elapsedMilliseconds += int32_t(n * double(kInverseRate) * 1000.0);
+        replay.elapsedMilliseconds += int32_t(n * double(kInverseRate) * 1000.0);
     }
-    records[size_t(b)].store(packRecord(module.orderPosition, module.row, module.elapsedMilliseconds),
-                     std::memory_order_release);
-    module.samplesLeftInTick = left;
+    records[size_t(b)].store(packRecord(replay.orderPosition, replay.row, replay.elapsedMilliseconds),
+                             std::memory_order_release);
+    replay.samplesLeftInTick = left;
     floatToPcm16(ring.data() + size_t(b) * 2 * kXmBlockFrames, out, kXmBlockFrames);
     writeIndex = (b + 1) % kXmRingBlocks;
 }
@@ -132,6 +134,15 @@ void XmPlayer::State::stopPlayback()
     readIndex.store(0, std::memory_order_release);
 }
 
+bool XmPlayer::State::rewind()
+{
+    if (!loadedModule)
+        return false;
+    stopPlayback();
+    resetPlayback(*loadedModule, replay);
+    return true;
+}
+
 XmPlayer::XmPlayer(LoopingWaveOut& device) : state_(std::make_unique<State>(device)) {}
 
 XmPlayer::~XmPlayer()
@@ -142,11 +153,9 @@ XmPlayer::~XmPlayer()
 int XmPlayer::xmLoad(const uint8_t* image, size_t size)
 {
     xmUnload();
-    if (!image || size > size_t(INT32_MAX))
+    if (!image)
         return 0;
-    state_->recordedImage = MemoryImage{.base = image, .size = int32_t(size), .position = 0};
-    setByteSource(state_->byteSource, memoryImageSource(state_->recordedImage));
-    state_->loadedModule = createModule(state_->byteSource);
+    state_->loadedModule = loadModule(std::span(image, size));
     return state_->loadedModule ? 1 : 0;
 }
 
@@ -155,20 +164,15 @@ void XmPlayer::xmUnload()
     if (!state_->loadedModule)
         return;
     state_->stopPlayback();
-    freeModule(state_->loadedModule);
-    state_->loadedModule = nullptr;
+    state_->loadedModule.reset();
 }
 
 int XmPlayer::xmPlay()
 {
     State& s = *state_;
-    if (!s.loadedModule)
+    if (!s.rewind() || !s.device.open())
         return 0;
-    s.stopPlayback();
-    resetPlayback(*s.loadedModule, s.replay);
-    if (!s.device.open())
-        return 0;
-    s.activeModule = s.loadedModule;
+    s.activeModule = s.loadedModule.get();
     s.devicePlaying = true;
     do
         s.renderBlock();
@@ -212,7 +216,7 @@ int XmPlayer::xmChannels()
 
 uint16_t XmPlayer::xmCell(int channel)
 {
-    const XmModule* module = state_->loadedModule;
+    const XmModule* module = state_->loadedModule.get();
     if (!module || channel < 0 || channel >= module->numberOfChannels)
         return 0;
     const XmPositionRecord position = state_->heardRecord();
@@ -225,11 +229,9 @@ uint16_t XmPlayer::xmCell(int channel)
 int XmPlayer::startRender()
 {
     State& s = *state_;
-    if (!s.loadedModule)
+    if (!s.rewind())
         return 0;
-    s.stopPlayback();
-    resetPlayback(*s.loadedModule, s.replay);
-    s.activeModule = s.loadedModule;
+    s.activeModule = s.loadedModule.get();
     return 1;
 }
 

@@ -1,17 +1,20 @@
-// The sequencer: one call of playerTick per tick reads rows, starts notes and runs effects.
+// The sequencer: one call of playerTick per tick reads rows, starts notes and runs effects
+// over a read-only module, changing only the replay state.
 #pragma once
 
 #include "xm/channel.h"
 
 namespace quarnex {
 
-void playerTick(XmModule& module, XmReplay& replay);
-void processRow(XmModule& module, XmReplay& replay);
-void processTick(XmModule& module, XmReplay& replay);
+void playerTick(const XmModule& module, XmReplay& replay);
+void processRow(const XmModule& module, XmReplay& replay);
+void processTick(const XmModule& module, XmReplay& replay);
 void applyVolumeColumn(XmChannel& channel, uint8_t value);
-void setBpm(XmModule& module, int bpm);
+// A tick lasts 2.5 / bpm seconds of output.
+void setBpm(XmReplay& replay, int bpm);
 
-// Puts the module's playback fields, channels and voices at the start of the song.
-void resetPlayback(XmModule& module, XmReplay& replay);
+// Puts the replay state at the start of the song: its position and timing, the finetunes
+// as loaded, fresh channels and voices.
+void resetPlayback(const XmModule& module, XmReplay& replay);
 
 }  // namespace quarnex

@@ -3,6 +3,7 @@
 // the block being heard. The same block renderer also renders without a device.
 #pragma once
 
+#include "platform/audio_rate.h"
 #include "platform/platform.h"
 
 #include <cstddef>
@@ -11,8 +12,8 @@
 
 namespace quarnex {
 
-constexpr int kXmOutputRate = 44100;
-constexpr int kXmBlockFrames = 884;
+// About 20 ms of output in a whole number of 4-frame groups: 884 frames.
+constexpr int kXmBlockFrames = (kAudioRate * 20 / 1000 + 3) / 4 * 4;
 constexpr int kXmRingBlocks = 100;
 constexpr int kXmRingFrames = kXmBlockFrames * kXmRingBlocks;
 

@@ -49,7 +49,7 @@ void renderBlocks(benchmark::State& state, const std::vector<uint8_t>& image)
     std::vector<int16_t> block(2 * kXmBlockFrames);
     for (auto _ : state)
         benchmark::DoNotOptimize(player.renderBlock(block.data()));
-    const double audioSeconds = double(state.iterations()) * kXmBlockFrames / kXmOutputRate;
+    const double audioSeconds = double(state.iterations()) * kXmBlockFrames / kAudioRate;
     state.counters["realtime_x"] = benchmark::Counter(audioSeconds, benchmark::Counter::kIsRate);
 }
 

@@ -41,8 +41,8 @@ class UpdateVoiceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        module.flags = 1;
-        module.globalVolume = 64;
+        module.flags = kXmLinearFrequencies;
+        replay.globalVolume = 64;
         for (int v = 0; v < kXmVoices; ++v)
             replay.voices[v].slotNumber = v;
         channel().voice = &replay.voices[0];

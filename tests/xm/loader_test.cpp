@@ -12,12 +12,11 @@ using test::TestCell;
 using test::TestSample;
 using test::XmImage;
 
-using ModulePtr = std::unique_ptr<XmModule, void (*)(XmModule*)>;
+using ModulePtr = std::unique_ptr<const XmModule>;
 
 ModulePtr load(const std::vector<uint8_t>& image)
 {
-    const MemoryImage recorded{image.data(), int32_t(image.size()), 0};
-    return ModulePtr(createModule(memoryImageSource(recorded)), freeModule);
+    return loadModule(image);
 }
 
 TEST(XmLoader, HeaderSize56PutsFirstPatternAt116AndStillReadsOrdersFrom80)
@@ -80,7 +79,7 @@ TEST(XmLoader, PackedAndPlainCells)
     x.patternRaw(1, {0x80, 97, 0, 0, 0, 0, 0x83, 0x31, 0x02, 0x31, 0x02, 0x40, 0x0F, 0x06});
     const ModulePtr m = load(x.bytes);
     ASSERT_TRUE(m);
-    const PatternCell* c = m->patterns[0].cells;
+    const PatternCell* c = m->patterns[0].cells.data();
     const PatternCell expected[4] = {{0, 0, 0, 0, 0}, {255, 0, 0, 0, 0}, {49, 2, 0, 0, 0}, {49, 2, 0x40, 15, 6}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(c[i].note, expected[i].note) << i;
@@ -98,7 +97,7 @@ TEST(XmLoader, OutOfRangeNotesAndInstrumentsBecomeEmpty)
     x.patternRaw(1, {98, 129, 0, 0, 0, 127, 1, 0, 0, 0, 0x83, 200, 5});
     const ModulePtr m = load(x.bytes);
     ASSERT_TRUE(m);
-    const PatternCell* c = m->patterns[0].cells;
+    const PatternCell* c = m->patterns[0].cells.data();
     EXPECT_EQ(c[0].note, 0);
     EXPECT_EQ(c[0].instrument, 0);
     EXPECT_EQ(c[1].note, 0);

@@ -113,15 +113,8 @@ TEST(XmModules, ScoresCompileToTheCommittedFiles)
 }
 
 struct Loaded {
-    explicit Loaded(const std::vector<uint8_t>& image)
-    {
-        const MemoryImage memory{image.data(), int32_t(image.size()), 0};
-        module = createModule(memoryImageSource(memory));
-    }
-    ~Loaded() { freeModule(module); }
-    Loaded(const Loaded&) = delete;
-    Loaded& operator=(const Loaded&) = delete;
-    XmModule* module = nullptr;
+    explicit Loaded(const std::vector<uint8_t>& image) : module(loadModule(image)) {}
+    std::unique_ptr<const XmModule> module;
 };
 
 TEST(XmModules, ShapedLikeTheReaderModules)
@@ -174,7 +167,7 @@ Listening listen(const std::vector<uint8_t>& image)
     if (!player.xmLoad(image.data(), image.size()) || !player.startRender())
         return out;
     Loaded loaded(image);
-    const long threeMinutes = 180L * kXmOutputRate / kXmBlockFrames;
+    const long threeMinutes = 180L * kAudioRate / kXmBlockFrames;
     std::vector<int16_t> block(2 * kXmBlockFrames);
     double energy = 0;
     long clipped = 0, samples = 0;
@@ -189,7 +182,7 @@ Listening listen(const std::vector<uint8_t>& image)
             samples += long(block.size());
         }
         if (record.orderPosition < lastOrder) {
-            out.firstRepeatSeconds = double(b) * kXmBlockFrames / kXmOutputRate;
+            out.firstRepeatSeconds = double(b) * kXmBlockFrames / kAudioRate;
             break;
         }
         if (record.row != lastRow || record.orderPosition != lastOrder) {

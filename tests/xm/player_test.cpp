@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace quarnex {
@@ -169,6 +170,50 @@ TEST_F(PlayerTest, PlayTwiceRestartsAndStopClearsTheQueries)
     EXPECT_EQ(player.xmStop(), 1) << "stopping twice is harmless";
     advance(1.0);
     EXPECT_EQ(player.xmTime(), 0);
+}
+
+// One channel: a note with E5F (finetune 15 from then on), then the same note again.
+std::vector<uint8_t> finetuneModule()
+{
+    std::vector<TestCell> cells(64);
+    cells[0] = noteCell(49, 0x0E, 0x5F);
+    cells[4] = noteCell(49);
+    return test::simpleModule(1, {cells}, {0});
+}
+
+// A device that keeps a copy of the ring the player pre-renders before it starts playing.
+class RingCopyingWaveOut final : public LoopingWaveOut {
+public:
+    bool open() override { return true; }
+    void play(const int16_t* ring, uint32_t bytes) override { plays.emplace_back(ring, ring + bytes / 2); }
+    uint64_t position() override { return 0; }
+    void reset() override {}
+    void close() override {}
+    bool driveOutputStep(OutputStep) override { return true; }
+
+    std::vector<std::vector<int16_t>> plays;
+};
+
+// E5x changes the finetune for the rest of the song, not the loaded sample: a second play
+// begins as the first did.
+TEST_F(PlayerTest, FinetuneSetByE5LastsOnlyUntilTheSongRestarts)
+{
+    const std::vector<uint8_t> module = finetuneModule();
+    ASSERT_EQ(player.xmLoad(module.data(), module.size()), 1);
+    ASSERT_EQ(player.startRender(), 1);
+    const auto first = render(player, 30);
+    ASSERT_EQ(player.startRender(), 1);
+    EXPECT_EQ(fnv1a(render(player, 30)), fnv1a(first)) << "rendered again";
+
+    RingCopyingWaveOut ringCopy;
+    XmPlayer music(ringCopy);
+    ASSERT_EQ(music.xmLoad(module.data(), module.size()), 1);
+    ASSERT_EQ(music.xmPlay(), 1);
+    ASSERT_EQ(music.xmStop(), 1);  // the music button, off and on again
+    ASSERT_EQ(music.xmPlay(), 1);
+    ASSERT_EQ(ringCopy.plays.size(), 2u);
+    EXPECT_EQ(fnv1a(ringCopy.plays[1]), fnv1a(ringCopy.plays[0])) << "played again";
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), ringCopy.plays[0].begin()));
 }
 
 TEST_F(PlayerTest, BreakPastThePatternEndKeepsTheCellInsideThePattern)

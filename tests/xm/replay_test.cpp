@@ -17,16 +17,13 @@ using Position = std::pair<int, int>;  // order position, row
 class Engine {
 public:
     explicit Engine(const std::vector<uint8_t>& image)
-        : image_(image),
-          recorded_{image_.data(), int32_t(image_.size()), 0},
-          module_(createModule(memoryImageSource(recorded_)))
+        : module_(loadModule(image))
     {
         if (module_)
             resetPlayback(*module_, replay_);
     }
-    ~Engine() { freeModule(module_); }
 
-    XmModule& module() { return *module_; }
+    const XmModule& module() { return *module_; }
     XmReplay& replay() { return replay_; }
     bool loaded() const { return module_ != nullptr; }
 
@@ -35,10 +32,10 @@ public:
     {
         std::vector<Position> out;
         while (int(out.size()) < count) {
-            const bool rowTick = module_->tick == 0;
+            const bool rowTick = replay_.tick == 0;
             playerTick(*module_, replay_);
             if (rowTick)
-                out.emplace_back(module_->orderPosition, module_->row);
+                out.emplace_back(replay_.orderPosition, replay_.row);
         }
         return out;
     }
@@ -49,14 +46,12 @@ public:
         do {
             playerTick(*module_, replay_);
             ++ticks;
-        } while (module_->tick != 0);
+        } while (replay_.tick != 0);
         return ticks;
     }
 
 private:
-    std::vector<uint8_t> image_;
-    MemoryImage recorded_;
-    XmModule* module_;
+    std::unique_ptr<const XmModule> module_;
     XmReplay replay_{};
 };
 
@@ -81,9 +76,9 @@ TEST(XmReplay, TickLengthFollowsBpm)
 {
     const std::pair<int, int> cases[] = {{125, 882}, {32, 3445}, {255, 432}, {65535, 1}};
     for (auto [bpm, samples] : cases) {
-        XmModule m{};
-        setBpm(m, bpm);
-        EXPECT_EQ(m.samplesPerTick, samples) << bpm;
+        XmReplay r{};
+        setBpm(r, bpm);
+        EXPECT_EQ(r.samplesPerTick, samples) << bpm;
     }
 }
 
@@ -99,8 +94,8 @@ TEST(XmReplay, RowLengthInSamplesAtSeveralTempos)
         int samples = 0;
         do {
             playerTick(e.module(), e.replay());
-            samples += e.module().samplesPerTick;
-        } while (e.module().tick != 0);
+            samples += e.replay().samplesPerTick;
+        } while (e.replay().tick != 0);
         EXPECT_EQ(samples, c.samples) << c.tempo << "/" << c.bpm;
     }
 }
@@ -214,6 +209,40 @@ protected:
     }
     XmChannel& channel(Engine& e) { return e.replay().channels[0]; }
 };
+
+// E5x sets the finetune of the channel's sample for the notes after it, in the replay state:
+// the loaded sample keeps its own, and a restart begins with that again.
+TEST_F(NoteTest, E5SetsTheFinetuneOfLaterNotesUntilTheSongRestarts)
+{
+    struct Case {
+        const char* name;
+        int flags;
+        int32_t plain, tuned;
+    };
+    const Case cases[] = {
+        {"linear", kXmLinearFrequencies, 4608, 4608 - 15 / 2},
+        {"Amiga", 0, amigaPeriod(48, 0), amigaPeriod(48, 15)},
+    };
+    for (const Case& c : cases) {
+        TestCell tune = note(49);
+        tune.effect = 0x0E;
+        tune.parameter = 0x5F;
+        XmImage x;
+        x.header(1, 0, 2, 1, 1, c.flags, 6, 125, {0});
+        x.pattern(64, cellsAt({{0, 0, tune}, {1, 0, note(49)}}));
+        x.instrument({test::squareSample()});
+        Engine e(x.bytes);
+        ASSERT_TRUE(e.loaded()) << c.name;
+        e.rows(1);
+        EXPECT_EQ(channel(e).targetPeriod, c.plain) << c.name << ": the note on the E5 row";
+        e.rows(1);
+        EXPECT_EQ(channel(e).targetPeriod, c.tuned) << c.name << ": the next note";
+        EXPECT_EQ(e.module().instruments[0].samples[0]->finetune, 0) << c.name;
+        resetPlayback(e.module(), e.replay());
+        e.rows(1);
+        EXPECT_EQ(channel(e).targetPeriod, c.plain) << c.name << ": after a restart";
+    }
+}
 
 TEST_F(NoteTest, TonePortamentoKeepsTheSampleAndVolumeColumnPortaJumps)
 {

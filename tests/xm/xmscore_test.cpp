@@ -38,14 +38,9 @@ std::string score(const std::string& patterns)
     return std::string(kHeader) + patterns;
 }
 
-struct ModuleDeleter {
-    void operator()(XmModule* m) const { freeModule(m); }
-};
-
-std::unique_ptr<XmModule, ModuleDeleter> load(const std::vector<uint8_t>& image)
+std::unique_ptr<const XmModule> load(const std::vector<uint8_t>& image)
 {
-    const MemoryImage memory{image.data(), int32_t(image.size()), 0};
-    return std::unique_ptr<XmModule, ModuleDeleter>(createModule(memoryImageSource(memory)));
+    return loadModule(image);
 }
 
 const std::string kTwoPatterns = R"(

@@ -33,9 +33,9 @@ int run(const Invocation& args)
         return args.fail("'" + input + "' is not a readable XM module (bad header, truncated, or over the limits)");
     player.startRender();
 
-    const long blocks = std::lround(std::ceil(*seconds * kXmOutputRate / kXmBlockFrames));
+    const long blocks = std::lround(std::ceil(*seconds * kAudioRate / kXmBlockFrames));
     WavWriter wav;
-    if (!wav.open(output, 2, kXmOutputRate, uint32_t(blocks * kXmBlockFrames), error))
+    if (!wav.open(output, 2, kAudioRate, uint32_t(blocks * kXmBlockFrames), error))
         return args.fail(error);
     ProgressLine progress("render-xm", *seconds);
     const bool rows = args.has("rows");
@@ -51,7 +51,7 @@ int run(const Invocation& args)
             lastOrder = record.orderPosition;
             lastRow = record.row;
         }
-        progress.update(double(b + 1) * kXmBlockFrames / kXmOutputRate);
+        progress.update(double(b + 1) * kXmBlockFrames / kAudioRate);
     }
     if (!wav.commit(error))
         return args.fail(error);
