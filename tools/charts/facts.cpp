@@ -1,5 +1,6 @@
 #include "tools/charts/facts.h"
 
+#include "tools/charts/tables.h"
 #include "tools/charts/text.h"
 
 #include <algorithm>
@@ -18,6 +19,9 @@ std::string lastMonthText(const Stats& stats, Month month, const Production& p)
         return std::to_string(last);
     return stats.firstCharted(p) == month || stats.firstCharted(p) == 0 ? "new" : "re";
 }
+
+// The places a month's chart prints of a category: ten where a vote has five places, else five.
+int printedPlaces(const Category& c) { return c.places == 5 ? 10 : 5; }
 
 std::vector<std::string> groupNamesOf(const Database& db, const std::string& handle)
 {
@@ -175,6 +179,14 @@ void Facts::addProductions(const Stats& stats)
         for (int y : years)
             set(k + ".points." + std::to_string(y), stats.points(p, makeMonth(y, 1), makeMonth(y, 12)));
         set(k + ".months", stats.monthsCharted(p));
+        const Category* category = db.category(p.type);
+        const int printed = category ? printedPlaces(*category) : 0;
+        int inPrint = 0;
+        for (Month m = p.released; m <= chart; ++m) {
+            const int pos = stats.positionIn(m, p);
+            inPrint += pos > 0 && pos <= printed;
+        }
+        set(k + ".months.printed", inPrint);
         int best = 0;
         Month bestMonth = 0;
         for (Month m = p.released; m <= chart; ++m) {
@@ -248,12 +260,10 @@ void Facts::addGroups(const Stats& stats)
         set(k + ".best", best ? best->title : "-");
         set(k + ".best.id", best ? best->id : "-");
         set(k + ".best.points", best ? stats.points(*best) : 0);
-        const Production* first = nullptr;
+        const Production* first = stats.firstOf(g.id);
         int charted = 0, wins = 0;
         std::map<int, int> winsByYear;
         for (const Production* p : productions) {
-            if (!first || p->released < first->released)
-                first = p;
             charted += stats.points(*p) > 0;
             if (p->place == 1) {
                 ++wins;
@@ -327,6 +337,7 @@ void Facts::addParties(const Stats& stats)
 void Facts::addYears(const Stats& stats)
 {
     const Database& db = stats.db();
+    std::map<std::string, std::vector<std::string>> awards;
     for (int y : countedYears(stats)) {
         const std::string k = "year." + std::to_string(y);
         const Month from = std::max(makeMonth(y, 1), stats.firstVotes());
@@ -373,10 +384,13 @@ void Facts::addYears(const Stats& stats)
             set(gk + ".id", groups[i].group->id);
             set(gk + ".points", groups[i].points);
         }
-        if (!groups.empty()) {
-            set(k + ".group-of-the-year", groups[0].group->name);
-            set(k + ".group-of-the-year.id", groups[0].group->id);
-            set(k + ".group-of-the-year.points", groups[0].points);
+        // The award goes to the votes of January to November: December's are counted in January.
+        const auto award = stats.groupRanking(from, std::min(makeMonth(y, 11), to));
+        if (!award.empty()) {
+            set(k + ".group-of-the-year", award[0].group->name);
+            set(k + ".group-of-the-year.id", award[0].group->id);
+            set(k + ".group-of-the-year.points", award[0].points);
+            awards[award[0].group->id].push_back(std::to_string(y));
         }
         int points = 0;
         for (const GroupTotal& g : groups)
@@ -396,6 +410,11 @@ void Facts::addYears(const Stats& stats)
         for (const Party& p : db.parties)
             parties += p.date.year == y;
         set(k + ".parties", parties);
+    }
+    for (const Group& g : db.groups) {
+        const auto it = awards.find(g.id);
+        set("group." + g.id + ".group-of-the-year.count", it == awards.end() ? 0 : int(it->second.size()));
+        set("group." + g.id + ".group-of-the-year.years", it == awards.end() ? "-" : joinList(it->second));
     }
 }
 
@@ -434,6 +453,8 @@ void Facts::addAlltime(const Stats& stats)
     }
     for (const Category& c : db.categories) {
         const auto ranking = stats.productionRanking(c.id, stats.firstVotes(), stats.lastVotes());
+        for (const ChartEntry& e : ranking)
+            set("production." + e.production->id + ".rank", e.position);
         for (size_t i = 0; i < ranking.size() && i < size_t(kRankFacts); ++i) {
             const std::string k = "alltime." + c.id + "." + std::to_string(i + 1);
             set(k + ".title", ranking[i].production->title);
@@ -454,13 +475,10 @@ void Facts::addAlltime(const Stats& stats)
     for (const Production& p : db.productions)
         fullRuns += stats.monthsCharted(p) == db.magazine.window;
     set("alltime.full-runs", fullRuns);
-    const Group* oldest = nullptr;
-    for (const GroupTotal& g : groups)
-        if (!oldest || g.group->founded < oldest->founded)
-            oldest = g.group;
-    if (oldest) {
-        set("alltime.oldest-group", oldest->name);
-        set("alltime.oldest-group.founded", oldest->founded);
+    if (const Production* earliest = stats.earliestCharted()) {
+        set("alltime.earliest-group", groupName(db, earliest->group));
+        set("alltime.earliest-group.first-release", earliest->title);
+        set("alltime.earliest-group.first-release.year", yearOf(earliest->released));
     }
 }
 
