@@ -83,6 +83,8 @@ std::string alltimeStats(const Stats& stats)
         peopleTable(out, stats, role, 10);
         out.blank(2);
     }
+    out.signature(db.magazine.sumsBy + ", who adds up every sheet");
+    out.blank();
     out.closing();
     out.blank();
     return out.text();
@@ -143,6 +145,7 @@ std::string alltimeOverview(const Stats& stats)
     out.paragraph("Thank you to every reader who ever sent a vote. Here's to the next " +
                       numberWords(db.magazine.issue) + ".",
                   "dimcyan");
+    out.signature(db.magazine.sumsBy + ", who adds up every sheet");
     out.blank();
     out.closing();
     // One page exactly: the reader shows 33 lines and no scroll bar.

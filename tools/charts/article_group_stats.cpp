@@ -127,7 +127,9 @@ std::string groupReleaseStats(const Stats& stats)
                      styled(pts ? "bold palegreen" : "light darkwhite", padLeft(pts ? std::to_string(pts) : "-", 5)));
         }
     }
-    out.blank(2);
+    out.blank();
+    out.signature(db.magazine.sumsBy + ", who adds up the year");
+    out.blank();
     out.closing();
     out.blank();
     return out.text();

@@ -127,7 +127,9 @@ std::string yearlyStats(const Stats& stats)
                  styled(best ? "light palegreen" : "light dimwhite",
                         best ? std::to_string(stats.points(*best)) + " points" : "not voted for yet"));
     }
-    out.blank(2);
+    out.blank();
+    out.signature(db.magazine.sumsBy + ", who adds up the year");
+    out.blank();
     out.closing();
     out.blank();
     return out.text();

@@ -151,7 +151,7 @@ void readMagazine(const fs::path& path, Magazine& magazine, std::vector<Problem>
     TableReader reader(path, problems);
     magazine.at = {reader.file(), 1};
     std::string_view line;
-    bool seen[5] = {};
+    bool seen[6] = {};
     while (reader.next(line)) {
         const size_t equals = line.find('=');
         if (equals == std::string_view::npos) {
@@ -170,11 +170,13 @@ void readMagazine(const fs::path& path, Magazine& magazine, std::vector<Problem>
             magazine.firstIssue = reader.month(value, "first issue"), seen[3] = true;
         else if (key == "window")
             magazine.window = reader.integer(value, "window"), seen[4] = true;
+        else if (key == "sums-by")
+            magazine.sumsBy = value, seen[5] = true;
         else
             reader.problem("unknown key '" + std::string(key) + "'");
     }
-    const char* names[] = {"name", "issue", "released", "first-issue", "window"};
-    for (int i = 0; i < 5; ++i)
+    const char* names[] = {"name", "issue", "released", "first-issue", "window", "sums-by"};
+    for (int i = 0; i < 6; ++i)
         if (!seen[i])
             problems.push_back({{reader.file(), 0}, std::string("missing '") + names[i] + "'"});
 }

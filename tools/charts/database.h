@@ -39,6 +39,7 @@ struct Magazine {
     Date released;
     Month firstIssue = 0;  // the month issue 1 appeared; one issue a month since
     int window = 0;        // months a release can be voted for, its own month included
+    std::string sumsBy;    // who adds up the year and the alltime figures: signs the pages made from them
     Origin at;
 };
 

@@ -20,6 +20,17 @@ std::string lastMonthText(const Stats& stats, Month month, const Production& p)
     return stats.firstCharted(p) == month || stats.firstCharted(p) == 0 ? "new" : "re";
 }
 
+int daysIn(Month m)
+{
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int year = yearOf(m);
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return monthOf(m) == 2 && leap ? 29 : kDays[monthOf(m) - 1];
+}
+
+// "30 November": the last day of the month, when its votes close.
+std::string deadlineText(Month m) { return std::to_string(daysIn(m)) + " " + monthName(m); }
+
 // The places a month's chart prints of a category: ten where a vote has five places, else five.
 int printedPlaces(const Category& c) { return c.places == 5 ? 10 : 5; }
 
@@ -80,6 +91,8 @@ void Facts::addMagazine(const Stats& stats)
     set("chart.previous", monthKey(chart - 1));
     set("chart.previous.text", monthAndYear(chart - 1));
     set("chart.next.text", monthAndYear(chart + 1));
+    set("chart.deadline.text", deadlineText(chart));
+    set("chart.next.deadline.text", deadlineText(chart + 1));
     set("chart.first.text", monthAndYear(stats.firstVotes()));
     for (const Category& c : db.categories) {
         const std::string k = "category." + c.id;
@@ -187,6 +200,10 @@ void Facts::addProductions(const Stats& stats)
             inPrint += pos > 0 && pos <= printed;
         }
         set(k + ".months.printed", inPrint);
+        int run = 0;
+        while (stats.positionIn(chart - run, p) == 1)
+            ++run;
+        set(k + ".top-run", run);
         int best = 0;
         Month bestMonth = 0;
         for (Month m = p.released; m <= chart; ++m) {

@@ -18,7 +18,6 @@ std::vector<OutputFile> renderIssue(const std::string& issueFolder, std::vector<
     const Stats stats(db);
     const Facts facts(stats);
     std::vector<OutputFile> files = {
-        {"articles/01-monthly-chart.txt", monthlyChart(stats)},
         {"articles/04-group-release-stats.txt", groupReleaseStats(stats)},
         {"articles/05-yearly-stats.txt", yearlyStats(stats)},
         {"articles/08-alltime-stats.txt", alltimeStats(stats)},

@@ -111,8 +111,10 @@ std::string renderTemplate(std::string_view source, const std::string& fileName,
         const Origin at{fileName, ++number};
         const std::string_view trimmed = trim(line);
         if (trimmed.starts_with("{{#") && trimmed.ends_with("}}")) {
+            // Facts in a block's arguments are filled first: {{#chart {{chart.month}} demo 10}}.
+            const std::string arguments = fillLine(trimmed.substr(3, trimmed.size() - 5), at, facts, problems);
             std::vector<std::string> words;
-            for (std::string_view w : splitWords(trimmed.substr(3, trimmed.size() - 5)))
+            for (std::string_view w : splitWords(arguments))
                 words.emplace_back(w);
             std::string block, message;
             if (words.empty())
