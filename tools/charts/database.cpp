@@ -351,6 +351,12 @@ Database loadDatabase(const std::string& folder, std::vector<Problem>& problems)
             p.code = splitList(c[7]);
             p.music = splitList(c[8]);
             p.graphics = splitList(c[9]);
+            for (std::vector<std::string>* credits : {&p.code, &p.music, &p.graphics})
+                for (std::string& handle : *credits)
+                    if (handle.starts_with('+')) {
+                        handle.erase(0, 1);
+                        p.guests.push_back(handle);
+                    }
             p.at = reader.origin();
             requireKnown(db.group(p.group), reader, "group", c[2]);
             requireKnown(db.category(p.type), reader, "category", c[3]);

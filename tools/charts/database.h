@@ -68,6 +68,7 @@ struct Production {
     std::string party;  // empty for a release on the boards
     int place = 0;      // compo place at the party, 0 for none
     std::vector<std::string> code, music, graphics;
+    std::vector<std::string> guests;  // credited handles from other groups, written "+Handle"
     Origin at;
 };
 
