@@ -264,7 +264,8 @@ std::string dateText(const Date& date)
 
 std::string formatProblem(const Problem& problem)
 {
-    return problem.at.file + ":" + std::to_string(problem.at.line) + ": " + problem.message;
+    const std::string column = problem.at.column > 0 ? ":" + std::to_string(problem.at.column) : "";
+    return problem.at.file + ":" + std::to_string(problem.at.line) + column + ": " + problem.message;
 }
 
 template <typename T>

@@ -25,6 +25,7 @@ std::string dateText(const Date& date);  // "13 November 2026"
 struct Origin {
     std::string file;
     int line = 0;
+    int column = 0;  // 0 when a message is about the whole line
 };
 
 struct Problem {

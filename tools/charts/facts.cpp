@@ -83,6 +83,8 @@ void Facts::addMagazine(const Stats& stats)
     set("magazine.released", dateText(m.released));
     set("magazine.first-issue", monthAndYear(m.firstIssue));
     set("magazine.window", m.window);
+    for (int place = 1; place <= 5; ++place)
+        set("points.place." + std::to_string(place), pointsForPlace(place));
     const Month chart = db.chartMonth();
     set("chart.month", monthKey(chart));
     set("chart.year", yearOf(chart));
@@ -449,6 +451,12 @@ void Facts::addAlltime(const Stats& stats)
             }
     }
     set("alltime.months", int(db.sheets.size()));
+    const Sheet* record = nullptr;
+    for (const Sheet& s : db.sheets)
+        if (!record || s.voters > record->voters)
+            record = &s;
+    if (record)
+        set("alltime.record-month.text", monthAndYear(record->month));
     set("alltime.votes", votes);
     set("alltime.places", places);
     set("alltime.points", points);
@@ -523,6 +531,17 @@ void Facts::addBoardsAndVoters(const Stats& stats)
             set(k + ".votes." + std::to_string(y), byYear[y]);
     }
     set("boards.list", joinList(names));
+    for (int y : countedYears(stats)) {
+        const Board* fewest = nullptr;
+        int least = 0;
+        for (const Board& b : db.boards) {
+            const int votes = std::stoi(facts_["board." + b.id + ".votes." + std::to_string(y)]);
+            if (!fewest || votes < least)
+                fewest = &b, least = votes;
+        }
+        if (fewest)
+            set("boards.fewest." + std::to_string(y), fewest->name);
+    }
     set("voters.named", int(db.voters.size()));
     for (int y : countedYears(stats)) {
         std::vector<std::string> regulars;
