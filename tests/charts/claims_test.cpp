@@ -30,10 +30,12 @@ TEST(Claims, FindTheFiguresOfProseAndNothingElse)
         {"  the one that stayed, one by one, one of them", "one@36"},
         {"  {{group.x.points}} points and {{#chart 2026-11 demo 10}}", ""},
         {"  {bold yellow:1.  }Write your handle first.", "first@39"},
+        {"  {bold yellow:4.2  }One line per production, see rule 3.2.", "One@22 3.2@56"},
         {"[[rule4]]  {red:nothing} here", ""},
         {"%style light white", ""},
         {"{{#chart {{chart.month}} demo 10}}", ""},
         {"  Grössere 12", "12@12"},
+        {"  ║   1. ......   ║  Demos:  1. {{p.a}}  2. {{p.b}}  in 1987. End", "1987@57"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(figures(c.line), c.figures) << c.line;

@@ -142,8 +142,15 @@ std::vector<Token> figureTokens(std::string_view line)
             while (j < prose.size() && (isDigit(prose[j]) || ((prose[j] == '.' || prose[j] == ',' || prose[j] == ':') &&
                                                               j + 1 < prose.size() && isDigit(prose[j + 1]))))
                 ++j;
-            const bool marker = first && j < prose.size() && (prose[j] == '.' || prose[j] == ')') &&
-                                (j + 1 == prose.size() || prose[j + 1] == ' ');
+            // "1. " opening a line, a list or a form's place is a marker, not a figure.
+            size_t before = i;
+            while (before > 0 && prose[before - 1] == ' ')
+                --before;
+            const bool opens = first || before == 0 || !std::isalnum(static_cast<unsigned char>(prose[before - 1]));
+            const bool section = std::string_view(prose).substr(i, j - i).find('.') != std::string_view::npos;
+            const bool marker = opens && j < prose.size() &&
+                                (((prose[j] == '.' || prose[j] == ')') && (j + 1 == prose.size() || prose[j + 1] == ' ')) ||
+                                 (section && prose[j] == ' '));
             while (j < prose.size() && isLetter(prose[j]))
                 ++j;
             if (!marker)

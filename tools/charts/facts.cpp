@@ -101,6 +101,7 @@ void Facts::addMagazine(const Stats& stats)
         set(k + ".name", c.name);
         set(k + ".plural", c.plural);
         set(k + ".places", c.places);
+        set(k + ".printed", printedPlaces(c));
         set(k + ".from-issue", c.fromIssue);
         set(k + ".from-month.text", monthAndYear(stats.chartedFrom(c)));
     }

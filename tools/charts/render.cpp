@@ -16,18 +16,16 @@ std::string readText(const std::filesystem::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The figures of a hand-written source against the claims file beside it, NN-name.claims. A
-// source gets its claims file when its figures have been sourced; from then on every figure
-// of it is held to one.
+// The figures of a hand-written source against the claims file beside it, NN-name.claims; a
+// source without one may have no figure of its own.
 void checkFigures(const std::filesystem::path& source, const std::string& shownName, const Facts& facts,
                   std::vector<Problem>& problems)
 {
     std::filesystem::path claims = source;
     claims.replace_extension(".claims");
-    if (!std::filesystem::exists(claims))
-        return;
     const std::string claimsName = std::filesystem::path(shownName).replace_extension(".claims").string();
-    checkClaims(readText(source), shownName, readText(claims), claimsName, facts, problems);
+    checkClaims(readText(source), shownName, std::filesystem::exists(claims) ? readText(claims) : "", claimsName,
+                facts, problems);
 }
 
 }  // namespace
