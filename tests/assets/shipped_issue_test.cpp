@@ -1,5 +1,6 @@
 #include "tests/assets/bundle_shape.h"
 
+#include <algorithm>
 #include <set>
 
 namespace quarnex {
@@ -34,12 +35,13 @@ TEST(ShippedIssue, ArticlesUseTheShippedCodesAndShapes)
 {
     const IssueBundle& bundle = shippedIssue();
     const std::string_view colours = "123456789ABCDEFGHIJKLMNOPQRSTU";
-    int longLines = 0, onePage = 0;
+    int longLines = 0, onePage = 0, longest = 0;
     for (int a = 1; a <= kArticleCount; ++a) {
         SCOPED_TRACE("article " + std::to_string(a));
         const ArticleAsset& article = bundle.articles[a];
         EXPECT_TRUE(article.lines[0].text.empty());
         onePage += article.rowCount == 34;
+        longest = std::max(longest, article.rowCount);
         for (int row = 0; row < article.rowCount; ++row) {
             const ArticleLineAsset& line = article.lines[row];
             EXPECT_NE(std::string_view("01248").find(line.marker), std::string_view::npos) << row;
@@ -50,7 +52,9 @@ TEST(ShippedIssue, ArticlesUseTheShippedCodesAndShapes)
             longLines += line.text.size() > 80;
         }
     }
-    EXPECT_GE(bundle.articles[4].rowCount, 801);
+    // Group Release Stats stays the long read: the longest article, over ten pages of 33 rows.
+    EXPECT_EQ(bundle.articles[4].rowCount, longest);
+    EXPECT_GT(bundle.articles[4].rowCount, 10 * 33);
     EXPECT_GE(onePage, 1);
     EXPECT_GE(longLines, 1);
 }

@@ -127,6 +127,8 @@ TEST(Templates, FillFactsFiltersAndBlocks)
         {"[{{group.beta-lamp.name|upper|fill:12}}|{{group.alpha-tide.points|pad:4}}]", "[BETA LAMP   |  64]\n"},
         {"{red:{{chart.month.text}}}", "{red:February 2026}\n"},
         {"no facts {here}", "no facts {here}\n"},
+        {"{{production.first-light.place|count:place}}, {{group.alpha-tide.releases.2026|count:release}}",
+         "1 place, 2 releases\n"},
     };
     for (const auto& c : cases) {
         std::vector<Problem> problems;
@@ -145,6 +147,9 @@ TEST(Templates, FillFactsFiltersAndBlocks)
     EXPECT_TRUE(problems.empty());
     EXPECT_NE(winner.find("First Light"), std::string::npos);
     EXPECT_EQ(winner.find("Second Wind"), std::string::npos);
+    const std::string chart = renderTemplate("{{#chart {{chart.month}} demo 2}}\n", "t.txt", f.facts, f.stats, problems);
+    EXPECT_TRUE(problems.empty());
+    EXPECT_NE(chart.find("Fourth Wall"), std::string::npos);
 }
 
 TEST(Templates, ReportMistakesWithFileAndLine)
@@ -214,9 +219,9 @@ TEST(Render, MakesTheChartArticlesAndRendersTemplates)
     std::vector<std::string> paths;
     for (const OutputFile& f : files)
         paths.push_back(f.path);
-    EXPECT_EQ(paths, (std::vector<std::string>{"articles/01-monthly-chart.txt", "articles/04-group-release-stats.txt",
-                                               "articles/05-yearly-stats.txt", "articles/08-alltime-stats.txt",
-                                               "articles/09-alltime-overview.txt", "articles/07-news.txt"}));
+    EXPECT_EQ(paths, (std::vector<std::string>{"articles/04-group-release-stats.txt", "articles/05-yearly-stats.txt",
+                                               "articles/08-alltime-stats.txt", "articles/09-alltime-overview.txt",
+                                               "articles/07-news.txt"}));
     EXPECT_NE(files.back().text.find("Alpha Tide scored 64 points, two members."), std::string::npos);
 }
 

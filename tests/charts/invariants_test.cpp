@@ -200,12 +200,22 @@ Violations creditsAreMembers(const Database& db)
     std::map<std::pair<std::string, std::string>, int> since;
     for (const Member& m : db.members)
         since[{m.group, m.handle}] = m.since;
+    const auto memberBy = [&](const std::string& group, const std::string& handle, int year) {
+        const auto it = since.find({group, handle});
+        return it != since.end() && it->second <= year;
+    };
     for (const Production& p : db.productions)
         for (const auto* credits : {&p.code, &p.music, &p.graphics})
             for (const std::string& handle : *credits) {
-                const auto it = since.find({p.group, handle});
-                if (it == since.end() || it->second > yearOf(p.released))
-                    v.push_back(p.title + " credits " + handle + ", who was not in " + p.group);
+                const int year = yearOf(p.released);
+                if (std::find(p.guests.begin(), p.guests.end(), handle) == p.guests.end()) {
+                    if (!memberBy(p.group, handle, year))
+                        v.push_back(p.title + " credits " + handle + ", who was not in " + p.group);
+                } else if (memberBy(p.group, handle, year) ||
+                           std::none_of(db.groups.begin(), db.groups.end(),
+                                        [&](const Group& g) { return memberBy(g.id, handle, year); })) {
+                    v.push_back(p.title + " has " + handle + " as a guest, who was in no other group then");
+                }
             }
     return v;
 }
@@ -435,6 +445,14 @@ TEST(ChartDatabase, InvariantsCatchTheirFaults)
              for (Production& p : db.productions)
                  if (!p.code.empty()) {
                      p.code[0] = "Nobody";
+                     return;
+                 }
+         }},
+        {"credits name members",
+         [](Database& db) {
+             for (Production& p : db.productions)
+                 if (!p.music.empty()) {
+                     p.guests.push_back(p.music[0]);  // a member of the group is no guest of it
                      return;
                  }
          }},

@@ -29,18 +29,6 @@ Totals totals(const Database& db)
     return t;
 }
 
-// A thousands separator as the magazine prints it: "40 611".
-std::string grouped(int value)
-{
-    std::string digits = std::to_string(value), out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            out += ' ';
-        out += digits[i];
-    }
-    return out;
-}
-
 void peopleTable(ArticleWriter& out, const Stats& stats, const std::string& role, int places)
 {
     const Database& db = stats.db();
@@ -57,7 +45,7 @@ void peopleTable(ArticleWriter& out, const Stats& stats, const std::string& role
                         {std::to_string(ranking[i].productions), "light dimwhite", true},
                         {std::to_string(ranking[i].points), "bold palegreen", true}});
     }
-    out.table({{"Pos"}, {"Handle"}, {"Group"}, {"Prods", 0, true}, {"Pts", 0, true}}, rows);
+    out.table({{"Pos"}, {"Handle"}, {"Group"}, {"Scored", 0, true}, {"Pts", 0, true}}, rows);
 }
 
 }  // namespace
@@ -74,10 +62,11 @@ std::string alltimeStats(const Stats& stats)
             since += (since.empty() ? "" : ", ") + c.plural + " since issue " + std::to_string(c.fromIssue) + " (" +
                      monthAndYear(stats.chartedFrom(c)) + ")";
     out.paragraph("Every monthly chart since the first count in " + monthAndYear(stats.firstVotes()) + ", added up: " +
-                  std::to_string(db.sheets.size()) + " months, " + grouped(t.votes) + " votes and " + grouped(t.points) +
+                  std::to_string(db.sheets.size()) + " months, " + std::to_string(t.votes) + " votes and " + std::to_string(t.points) +
                   " points. A production collects points for " + numberWords(db.magazine.window) +
                   " months from its release; a group's total is the sum of its productions, a person's the sum of "
-                  "the productions they made the music, graphics or code for. Demos have been charted from the "
+                  "the productions they made the music, graphics or code for, and Scored counts the productions "
+                  "with points. Demos have been charted from the "
                   "start, " + since + ".");
     out.blank();
     for (const Category& c : db.categories) {
@@ -94,6 +83,8 @@ std::string alltimeStats(const Stats& stats)
         peopleTable(out, stats, role, 10);
         out.blank(2);
     }
+    out.signature(db.magazine.sumsBy + ", who adds up every sheet");
+    out.blank();
     out.closing();
     out.blank();
     return out.text();
@@ -104,7 +95,7 @@ std::string alltimeOverview(const Stats& stats)
     const Database& db = stats.db();
     const Totals t = totals(db);
     ArticleWriter out("assets/charts");
-    out.head("ALLTIME OVERVIEW", std::to_string(db.magazine.issue) + " issues in one page");
+    out.head("ALLTIME OVERVIEW", std::to_string(db.magazine.issue) + " issues on one page");
     int released = 0, charted = 0;
     for (const Production& p : db.productions) {
         released += p.released >= stats.firstVotes();
@@ -118,13 +109,10 @@ std::string alltimeOverview(const Stats& stats)
             bestProduction = &p;
         fullRuns += stats.monthsCharted(p) == db.magazine.window;
     }
-    const Group* oldest = nullptr;
-    for (const GroupTotal& g : groups)
-        if (!oldest || g.group->founded < oldest->founded)
-            oldest = g.group;
+    const Production* earliest = stats.earliestCharted();
     const auto person = [&](const std::string& role) {
         const auto ranking = stats.personRanking(role);
-        return ranking.empty() ? std::string("-") : ranking[0].handle + ", " + grouped(ranking[0].points) + " points";
+        return ranking.empty() ? std::string("-") : ranking[0].handle + ", " + std::to_string(ranking[0].points) + " points";
     };
     out.paragraph("The first chart counted the votes of " + std::to_string(db.sheets.front().voters) + " readers for " +
                   monthAndYear(stats.firstVotes()) + ". Every figure below is a sum of the " +
@@ -134,19 +122,20 @@ std::string alltimeOverview(const Stats& stats)
     const std::pair<std::string, std::string> figures[] = {
         {"Issues", std::to_string(db.magazine.issue)},
         {"Months counted", std::to_string(db.sheets.size())},
-        {"Votes counted", grouped(t.votes)},
-        {"Places filled", grouped(t.places)},
-        {"Points given", grouped(t.points)},
-        {"Productions released", grouped(released)},
-        {"Productions charted", grouped(charted)},
-        {"Groups charted", grouped(int(groups.size()))},
-        {"Most points", bestProduction ? bestProduction->title + ", " + grouped(stats.points(*bestProduction)) : "-"},
-        {"Top group", groups.empty() ? "-" : groups[0].group->name + ", " + grouped(groups[0].points) + " points"},
+        {"Votes counted", std::to_string(t.votes)},
+        {"Places filled", std::to_string(t.places)},
+        {"Points given", std::to_string(t.points)},
+        {"Productions released", std::to_string(released)},
+        {"Productions charted", std::to_string(charted)},
+        {"Groups charted", std::to_string(int(groups.size()))},
+        {"Most points", bestProduction ? bestProduction->title + ", " + std::to_string(stats.points(*bestProduction)) : "-"},
+        {"Top group", groups.empty() ? "-" : groups[0].group->name + ", " + std::to_string(groups[0].points) + " points"},
         {"Top musician", person("music")},
         {"Top graphician", person("graphics")},
         {"Top coder", person("code")},
-        {"Voted for all " + std::to_string(db.magazine.window) + " months", grouped(fullRuns) + " productions"},
-        {"Oldest charted group", oldest ? oldest->name + ", founded " + std::to_string(oldest->founded) : "-"},
+        {"Voted for all " + std::to_string(db.magazine.window) + " months", std::to_string(fullRuns) + " productions"},
+        {"Earliest first release",
+         earliest ? groupName(db, earliest->group) + ", " + std::to_string(yearOf(earliest->released)) : "-"},
         {"Boards with our votes", std::to_string(db.boards.size())},
         {"First voters", std::to_string(db.sheets.front().voters)},
     };
@@ -156,6 +145,7 @@ std::string alltimeOverview(const Stats& stats)
     out.paragraph("Thank you to every reader who ever sent a vote. Here's to the next " +
                       numberWords(db.magazine.issue) + ".",
                   "dimcyan");
+    out.signature(db.magazine.sumsBy + ", who adds up every sheet");
     out.blank();
     out.closing();
     // One page exactly: the reader shows 33 lines and no scroll bar.

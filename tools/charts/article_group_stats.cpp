@@ -1,5 +1,5 @@
-// Article 4: one line per group with this year's releases and points, then every release of
-// the year month by month.
+// Article 4: one line per group with this year's releases or points, then the releases of the
+// year that placed or scored, month by month.
 #include "tools/charts/articles.h"
 #include "tools/charts/tables.h"
 #include "tools/charts/text.h"
@@ -16,6 +16,10 @@ struct GroupYear {
     int total = 0;
     int points = 0;
 };
+
+// The roll keeps a release that came in the first three of its compo or scored this many points.
+constexpr int kPodium = 3;
+constexpr int kRollPoints = 100;
 
 int categoryIndex(const Database& db, const std::string& id)
 {
@@ -53,23 +57,33 @@ std::string groupReleaseStats(const Stats& stats)
     });
 
     ArticleWriter out("assets/charts");
-    out.head("GROUP RELEASE STATS", "every group and every release of " + std::to_string(year));
-    out.paragraph("Every group in our files, one line each, in the order of the points its productions collected in "
-                  "the votes of " + std::to_string(year) + " (January to " + monthName(stats.lastVotes()) +
-                  "). D, I, M and X count the group's releases of the year: demos, intros, music disks and disc "
-                  "images, December's up to our deadline included. Best release is the group's production with "
-                  "the most points of all time. Groups without points this year follow, most releases first.");
+    out.head("GROUP RELEASE STATS", "the groups and the releases of " + std::to_string(year));
+    out.paragraph("Every group that released something in " + std::to_string(year) + " or scored in its votes (January to " +
+                  monthName(stats.lastVotes()) + "), one line each, in the order of its points. D, I, M and X count "
+                  "the group's releases of the year: demos, intros, music disks and disc images, December's up to our "
+                  "deadline included. Best release is the group's production with the most points of all time; 21= "
+                  "is a place shared on points.");
     out.blank();
     std::vector<std::vector<Cell>> table;
     std::array<int, 4> totals{};
-    int totalPoints = 0, position = 0;
-    for (const GroupYear& row : rows) {
-        const Production* best = stats.bestOf(row.group->id);
+    int totalPoints = 0, idle = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const GroupYear& row = rows[i];
+        if (row.points == 0 && row.total == 0) {
+            ++idle;
+            continue;
+        }
         const bool ranked = row.points > 0;
-        position += ranked;
+        size_t first = i;  // the first row with these points: its place is shared
+        while (first > 0 && rows[first - 1].points == row.points)
+            --first;
+        const bool tied = ranked && (first != i || (i + 1 < rows.size() && rows[i + 1].points == row.points));
+        const int position = int(first) + 1;
+        const bool top = ranked && position <= 3;
+        const Production* best = stats.bestOf(row.group->id);
         std::vector<Cell> cells = {
-            {ranked ? std::to_string(position) : "-", position <= 3 && ranked ? "bold yellow" : "light dimwhite", true},
-            {row.group->name, position <= 3 && ranked ? "bold orange" : "light cyan"},
+            {ranked ? std::to_string(position) + (tied ? "=" : "") : "-", top ? "bold yellow" : "light dimwhite", true},
+            {row.group->name, top ? "bold orange" : "light cyan"},
         };
         for (size_t c = 0; c < 4; ++c) {
             cells.push_back({row.releases[c] ? std::to_string(row.releases[c]) : "-",
@@ -84,6 +98,10 @@ std::string groupReleaseStats(const Stats& stats)
     out.table({{"Pos"}, {"Group"}, {"D", 0, true}, {"I", 0, true}, {"M", 0, true}, {"X", 0, true}, {"Pts", 0, true},
                {"Best release"}},
               table);
+    if (idle > 0)
+        out.paragraph(capitalise(numberWords(idle)) + " more groups in our files released nothing this year and "
+                      "scored nothing in its votes.",
+                      "light dimwhite");
     out.blank();
     int releases = 0;
     for (int t : totals)
@@ -94,9 +112,14 @@ std::string groupReleaseStats(const Stats& stats)
                   "light dimwhite");
     out.blank(2);
 
-    out.heading("EVERY RELEASE OF " + std::to_string(year), "cyan");
-    out.paragraph("Month by month and by title: the group, the category, the party and compo place where it was "
-                  "shown, and its points in our votes so far.");
+    out.heading("THE RELEASES OF " + std::to_string(year), "cyan");
+    out.paragraph("Month by month and by title, the releases that came in the first " + numberWords(kPodium) +
+                  " of a compo or have " + std::to_string(kRollPoints) + " points or more in our votes so far: the "
+                  "group, the category, the party and compo place, and the points. The rest of each month is counted "
+                  "under it.");
+    const auto kept = [&](const Production* p) {
+        return (p->place > 0 && p->place <= kPodium) || stats.points(*p) >= kRollPoints;
+    };
     // One set of columns for the whole year, so that every month lines up.
     const auto yearReleases = stats.releasedIn(from, to);
     const auto where = [&](const Production* p) {
@@ -105,6 +128,8 @@ std::string groupReleaseStats(const Stats& stats)
     };
     int titleWidth = 0, groupWidth = 0, whereWidth = 0;
     for (const Production* p : yearReleases) {
+        if (!kept(p))
+            continue;
         titleWidth = std::max(titleWidth, displayWidth(p->title));
         groupWidth = std::max(groupWidth, displayWidth(groupName(db, p->group)));
         whereWidth = std::max(whereWidth, displayWidth(where(p)));
@@ -119,15 +144,27 @@ std::string groupReleaseStats(const Stats& stats)
         out.blank();
         out.line("  " + styled("bold yellow", upper(monthName(makeMonth(year, m)))) +
                  styled("light dimwhite", "  " + std::to_string(released.size()) + " releases"));
+        int rest = 0;
         for (const Production* p : released) {
+            if (!kept(p)) {
+                ++rest;
+                continue;
+            }
             const int pts = stats.points(*p);
             out.line("  " + styled("bold white", padRight(p->title, titleWidth + gap)) +
                      styled("light cyan", padRight(groupName(db, p->group), groupWidth + gap)) +
                      styled("light palegreen", padRight(p->type, 6)) + styled("light dimwhite", padRight(where(p), whereWidth)) +
                      styled(pts ? "bold palegreen" : "light darkwhite", padLeft(pts ? std::to_string(pts) : "-", 5)));
         }
+        if (rest == int(released.size()))
+            out.line("  " + styled("light dimwhite", "none of them placed or has " + std::to_string(kRollPoints) +
+                                                        " points yet"));
+        else if (rest > 0)
+            out.line("  " + styled("light dimwhite", "and " + std::to_string(rest) + " more on the boards"));
     }
-    out.blank(2);
+    out.blank();
+    out.signature(db.magazine.sumsBy + ", who adds up the year");
+    out.blank();
     out.closing();
     out.blank();
     return out.text();

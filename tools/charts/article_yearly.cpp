@@ -6,6 +6,11 @@
 #include <algorithm>
 
 namespace quarnex::charts {
+namespace {
+
+constexpr size_t kMostActive = 8;
+
+}  // namespace
 
 std::string yearlyStats(const Stats& stats)
 {
@@ -15,8 +20,7 @@ std::string yearlyStats(const Stats& stats)
     ArticleWriter out("assets/charts");
     out.head("YEARLY STATS", std::to_string(year) + " in numbers");
     out.paragraph("Releases by month and category, and the votes we counted each month. December holds the releases "
-                  "up to our deadline; its votes close on 31 December and are counted in issue " +
-                  std::to_string(db.magazine.issue + 1) + ".");
+                  "up to our deadline, and no votes yet.");
     out.blank();
 
     std::vector<std::vector<Cell>> rows;
@@ -63,6 +67,9 @@ std::string yearlyStats(const Stats& stats)
 
     out.heading("GROUPS OF THE YEAR");
     groupTable(out, stats, first, last, 10);
+    out.paragraph("Scored counts a group's productions with points in the votes of " + std::to_string(year) +
+                      ", releases of " + std::to_string(year - 1) + " included.",
+                  "light dimwhite");
     out.blank(2);
 
     out.heading("PARTIES");
@@ -85,9 +92,22 @@ std::string yearlyStats(const Stats& stats)
     std::stable_sort(active.begin(), active.end(), [](const Active& a, const Active& b) {
         return a.releases != b.releases ? a.releases > b.releases : a.group->name < b.group->name;
     });
-    for (size_t i = 0; i < active.size() && i < 8; ++i)
+    // Eight lines at most, and never a cut through a tie: the tied rest is one line.
+    size_t listed = std::min<size_t>(active.size(), kMostActive);
+    size_t tied = 0;
+    if (listed < active.size() && active[listed].releases == active[listed - 1].releases) {
+        const int cut = active[listed].releases;
+        while (listed > 0 && active[listed - 1].releases == cut)
+            --listed;
+        while (listed + tied < active.size() && active[listed + tied].releases == cut)
+            ++tied;
+    }
+    for (size_t i = 0; i < listed; ++i)
         out.line("    " + styled("bold white", padRight(active[i].group->name, 24)) +
                  styled("light palegreen", padLeft(std::to_string(active[i].releases), 3) + " releases"));
+    if (tied > 0)
+        out.line("    " + styled("light dimwhite", "and " + numberWords(int(tied)) + " more groups with " +
+                                                      numberWords(active[listed].releases) + " releases each"));
     out.blank(2);
 
     out.heading("NEW GROUPS");
@@ -107,7 +127,9 @@ std::string yearlyStats(const Stats& stats)
                  styled(best ? "light palegreen" : "light dimwhite",
                         best ? std::to_string(stats.points(*best)) + " points" : "not voted for yet"));
     }
-    out.blank(2);
+    out.blank();
+    out.signature(db.magazine.sumsBy + ", who adds up the year");
+    out.blank();
     out.closing();
     out.blank();
     return out.text();

@@ -1,4 +1,5 @@
-// The chart articles made entirely from the database, and the whole set of files the chart
+// The chart articles made entirely from the database (the monthly chart is a template, for its
+// notes are written by hand), and the whole set of files the chart
 // generator writes into an issue folder.
 #pragma once
 
@@ -9,7 +10,6 @@
 
 namespace quarnex::charts {
 
-std::string monthlyChart(const Stats& stats);        // article 1
 std::string groupReleaseStats(const Stats& stats);   // article 4
 std::string yearlyStats(const Stats& stats);         // article 5
 std::string alltimeStats(const Stats& stats);        // article 8

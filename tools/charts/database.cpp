@@ -151,7 +151,7 @@ void readMagazine(const fs::path& path, Magazine& magazine, std::vector<Problem>
     TableReader reader(path, problems);
     magazine.at = {reader.file(), 1};
     std::string_view line;
-    bool seen[5] = {};
+    bool seen[6] = {};
     while (reader.next(line)) {
         const size_t equals = line.find('=');
         if (equals == std::string_view::npos) {
@@ -170,11 +170,13 @@ void readMagazine(const fs::path& path, Magazine& magazine, std::vector<Problem>
             magazine.firstIssue = reader.month(value, "first issue"), seen[3] = true;
         else if (key == "window")
             magazine.window = reader.integer(value, "window"), seen[4] = true;
+        else if (key == "sums-by")
+            magazine.sumsBy = value, seen[5] = true;
         else
             reader.problem("unknown key '" + std::string(key) + "'");
     }
-    const char* names[] = {"name", "issue", "released", "first-issue", "window"};
-    for (int i = 0; i < 5; ++i)
+    const char* names[] = {"name", "issue", "released", "first-issue", "window", "sums-by"};
+    for (int i = 0; i < 6; ++i)
         if (!seen[i])
             problems.push_back({{reader.file(), 0}, std::string("missing '") + names[i] + "'"});
 }
@@ -262,7 +264,8 @@ std::string dateText(const Date& date)
 
 std::string formatProblem(const Problem& problem)
 {
-    return problem.at.file + ":" + std::to_string(problem.at.line) + ": " + problem.message;
+    const std::string column = problem.at.column > 0 ? ":" + std::to_string(problem.at.column) : "";
+    return problem.at.file + ":" + std::to_string(problem.at.line) + column + ": " + problem.message;
 }
 
 template <typename T>
@@ -349,6 +352,12 @@ Database loadDatabase(const std::string& folder, std::vector<Problem>& problems)
             p.code = splitList(c[7]);
             p.music = splitList(c[8]);
             p.graphics = splitList(c[9]);
+            for (std::vector<std::string>* credits : {&p.code, &p.music, &p.graphics})
+                for (std::string& handle : *credits)
+                    if (handle.starts_with('+')) {
+                        handle.erase(0, 1);
+                        p.guests.push_back(handle);
+                    }
             p.at = reader.origin();
             requireKnown(db.group(p.group), reader, "group", c[2]);
             requireKnown(db.category(p.type), reader, "category", c[3]);

@@ -25,6 +25,7 @@ std::string dateText(const Date& date);  // "13 November 2026"
 struct Origin {
     std::string file;
     int line = 0;
+    int column = 0;  // 0 when a message is about the whole line
 };
 
 struct Problem {
@@ -39,6 +40,7 @@ struct Magazine {
     Date released;
     Month firstIssue = 0;  // the month issue 1 appeared; one issue a month since
     int window = 0;        // months a release can be voted for, its own month included
+    std::string sumsBy;    // who adds up the year and the alltime figures: signs the pages made from them
     Origin at;
 };
 
@@ -67,6 +69,7 @@ struct Production {
     std::string party;  // empty for a release on the boards
     int place = 0;      // compo place at the party, 0 for none
     std::vector<std::string> code, music, graphics;
+    std::vector<std::string> guests;  // credited handles from other groups, written "+Handle"
     Origin at;
 };
 

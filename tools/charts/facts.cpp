@@ -1,5 +1,6 @@
 #include "tools/charts/facts.h"
 
+#include "tools/charts/tables.h"
 #include "tools/charts/text.h"
 
 #include <algorithm>
@@ -18,6 +19,20 @@ std::string lastMonthText(const Stats& stats, Month month, const Production& p)
         return std::to_string(last);
     return stats.firstCharted(p) == month || stats.firstCharted(p) == 0 ? "new" : "re";
 }
+
+int daysIn(Month m)
+{
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int year = yearOf(m);
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return monthOf(m) == 2 && leap ? 29 : kDays[monthOf(m) - 1];
+}
+
+// "30 November": the last day of the month, when its votes close.
+std::string deadlineText(Month m) { return std::to_string(daysIn(m)) + " " + monthName(m); }
+
+// The places a month's chart prints of a category: ten where a vote has five places, else five.
+int printedPlaces(const Category& c) { return c.places == 5 ? 10 : 5; }
 
 std::vector<std::string> groupNamesOf(const Database& db, const std::string& handle)
 {
@@ -68,6 +83,8 @@ void Facts::addMagazine(const Stats& stats)
     set("magazine.released", dateText(m.released));
     set("magazine.first-issue", monthAndYear(m.firstIssue));
     set("magazine.window", m.window);
+    for (int place = 1; place <= 5; ++place)
+        set("points.place." + std::to_string(place), pointsForPlace(place));
     const Month chart = db.chartMonth();
     set("chart.month", monthKey(chart));
     set("chart.year", yearOf(chart));
@@ -76,12 +93,15 @@ void Facts::addMagazine(const Stats& stats)
     set("chart.previous", monthKey(chart - 1));
     set("chart.previous.text", monthAndYear(chart - 1));
     set("chart.next.text", monthAndYear(chart + 1));
+    set("chart.deadline.text", deadlineText(chart));
+    set("chart.next.deadline.text", deadlineText(chart + 1));
     set("chart.first.text", monthAndYear(stats.firstVotes()));
     for (const Category& c : db.categories) {
         const std::string k = "category." + c.id;
         set(k + ".name", c.name);
         set(k + ".plural", c.plural);
         set(k + ".places", c.places);
+        set(k + ".printed", printedPlaces(c));
         set(k + ".from-issue", c.fromIssue);
         set(k + ".from-month.text", monthAndYear(stats.chartedFrom(c)));
     }
@@ -175,6 +195,18 @@ void Facts::addProductions(const Stats& stats)
         for (int y : years)
             set(k + ".points." + std::to_string(y), stats.points(p, makeMonth(y, 1), makeMonth(y, 12)));
         set(k + ".months", stats.monthsCharted(p));
+        const Category* category = db.category(p.type);
+        const int printed = category ? printedPlaces(*category) : 0;
+        int inPrint = 0;
+        for (Month m = p.released; m <= chart; ++m) {
+            const int pos = stats.positionIn(m, p);
+            inPrint += pos > 0 && pos <= printed;
+        }
+        set(k + ".months.printed", inPrint);
+        int run = 0;
+        while (stats.positionIn(chart - run, p) == 1)
+            ++run;
+        set(k + ".top-run", run);
         int best = 0;
         Month bestMonth = 0;
         for (Month m = p.released; m <= chart; ++m) {
@@ -248,12 +280,10 @@ void Facts::addGroups(const Stats& stats)
         set(k + ".best", best ? best->title : "-");
         set(k + ".best.id", best ? best->id : "-");
         set(k + ".best.points", best ? stats.points(*best) : 0);
-        const Production* first = nullptr;
+        const Production* first = stats.firstOf(g.id);
         int charted = 0, wins = 0;
         std::map<int, int> winsByYear;
         for (const Production* p : productions) {
-            if (!first || p->released < first->released)
-                first = p;
             charted += stats.points(*p) > 0;
             if (p->place == 1) {
                 ++wins;
@@ -327,6 +357,7 @@ void Facts::addParties(const Stats& stats)
 void Facts::addYears(const Stats& stats)
 {
     const Database& db = stats.db();
+    std::map<std::string, std::vector<std::string>> awards;
     for (int y : countedYears(stats)) {
         const std::string k = "year." + std::to_string(y);
         const Month from = std::max(makeMonth(y, 1), stats.firstVotes());
@@ -373,10 +404,13 @@ void Facts::addYears(const Stats& stats)
             set(gk + ".id", groups[i].group->id);
             set(gk + ".points", groups[i].points);
         }
-        if (!groups.empty()) {
-            set(k + ".group-of-the-year", groups[0].group->name);
-            set(k + ".group-of-the-year.id", groups[0].group->id);
-            set(k + ".group-of-the-year.points", groups[0].points);
+        // The award goes to the votes of January to November: December's are counted in January.
+        const auto award = stats.groupRanking(from, std::min(makeMonth(y, 11), to));
+        if (!award.empty()) {
+            set(k + ".group-of-the-year", award[0].group->name);
+            set(k + ".group-of-the-year.id", award[0].group->id);
+            set(k + ".group-of-the-year.points", award[0].points);
+            awards[award[0].group->id].push_back(std::to_string(y));
         }
         int points = 0;
         for (const GroupTotal& g : groups)
@@ -397,6 +431,11 @@ void Facts::addYears(const Stats& stats)
             parties += p.date.year == y;
         set(k + ".parties", parties);
     }
+    for (const Group& g : db.groups) {
+        const auto it = awards.find(g.id);
+        set("group." + g.id + ".group-of-the-year.count", it == awards.end() ? 0 : int(it->second.size()));
+        set("group." + g.id + ".group-of-the-year.years", it == awards.end() ? "-" : joinList(it->second));
+    }
 }
 
 void Facts::addAlltime(const Stats& stats)
@@ -413,6 +452,12 @@ void Facts::addAlltime(const Stats& stats)
             }
     }
     set("alltime.months", int(db.sheets.size()));
+    const Sheet* record = nullptr;
+    for (const Sheet& s : db.sheets)
+        if (!record || s.voters > record->voters)
+            record = &s;
+    if (record)
+        set("alltime.record-month.text", monthAndYear(record->month));
     set("alltime.votes", votes);
     set("alltime.places", places);
     set("alltime.points", points);
@@ -434,6 +479,8 @@ void Facts::addAlltime(const Stats& stats)
     }
     for (const Category& c : db.categories) {
         const auto ranking = stats.productionRanking(c.id, stats.firstVotes(), stats.lastVotes());
+        for (const ChartEntry& e : ranking)
+            set("production." + e.production->id + ".rank", e.position);
         for (size_t i = 0; i < ranking.size() && i < size_t(kRankFacts); ++i) {
             const std::string k = "alltime." + c.id + "." + std::to_string(i + 1);
             set(k + ".title", ranking[i].production->title);
@@ -454,13 +501,10 @@ void Facts::addAlltime(const Stats& stats)
     for (const Production& p : db.productions)
         fullRuns += stats.monthsCharted(p) == db.magazine.window;
     set("alltime.full-runs", fullRuns);
-    const Group* oldest = nullptr;
-    for (const GroupTotal& g : groups)
-        if (!oldest || g.group->founded < oldest->founded)
-            oldest = g.group;
-    if (oldest) {
-        set("alltime.oldest-group", oldest->name);
-        set("alltime.oldest-group.founded", oldest->founded);
+    if (const Production* earliest = stats.earliestCharted()) {
+        set("alltime.earliest-group", groupName(db, earliest->group));
+        set("alltime.earliest-group.first-release", earliest->title);
+        set("alltime.earliest-group.first-release.year", yearOf(earliest->released));
     }
 }
 
@@ -488,6 +532,17 @@ void Facts::addBoardsAndVoters(const Stats& stats)
             set(k + ".votes." + std::to_string(y), byYear[y]);
     }
     set("boards.list", joinList(names));
+    for (int y : countedYears(stats)) {
+        const Board* fewest = nullptr;
+        int least = 0;
+        for (const Board& b : db.boards) {
+            const int votes = std::stoi(facts_["board." + b.id + ".votes." + std::to_string(y)]);
+            if (!fewest || votes < least)
+                fewest = &b, least = votes;
+        }
+        if (fewest)
+            set("boards.fewest." + std::to_string(y), fewest->name);
+    }
     set("voters.named", int(db.voters.size()));
     for (int y : countedYears(stats)) {
         std::vector<std::string> regulars;

@@ -1,4 +1,5 @@
 #include "tools/charts/articles.h"
+#include "tools/charts/claims.h"
 #include "tools/charts/templates.h"
 
 #include <algorithm>
@@ -7,6 +8,27 @@
 #include <iterator>
 
 namespace quarnex::charts {
+namespace {
+
+std::string readText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The figures of a hand-written source against the claims file beside it, NN-name.claims; a
+// source without one may have no figure of its own.
+void checkFigures(const std::filesystem::path& source, const std::string& shownName, const Facts& facts,
+                  std::vector<Problem>& problems)
+{
+    std::filesystem::path claims = source;
+    claims.replace_extension(".claims");
+    const std::string claimsName = std::filesystem::path(shownName).replace_extension(".claims").string();
+    checkClaims(readText(source), shownName, std::filesystem::exists(claims) ? readText(claims) : "", claimsName,
+                facts, problems);
+}
+
+}  // namespace
 
 std::vector<OutputFile> renderIssue(const std::string& issueFolder, std::vector<Problem>& problems)
 {
@@ -18,7 +40,6 @@ std::vector<OutputFile> renderIssue(const std::string& issueFolder, std::vector<
     const Stats stats(db);
     const Facts facts(stats);
     std::vector<OutputFile> files = {
-        {"articles/01-monthly-chart.txt", monthlyChart(stats)},
         {"articles/04-group-release-stats.txt", groupReleaseStats(stats)},
         {"articles/05-yearly-stats.txt", yearlyStats(stats)},
         {"articles/08-alltime-stats.txt", alltimeStats(stats)},
@@ -31,15 +52,27 @@ std::vector<OutputFile> renderIssue(const std::string& issueFolder, std::vector<
             templates.push_back(entry.path());
     std::sort(templates.begin(), templates.end());
     for (const fs::path& path : templates) {
-        std::ifstream in(path, std::ios::binary);
-        const std::string source{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string source = readText(path);
         const std::string name = "charts/templates/" + path.filename().string();
         const std::string output = "articles/" + path.filename().string();
         for (const OutputFile& f : files)
             if (f.path == output)
                 problems.push_back({{name, 0}, "the generator makes " + output + " itself; a template may not replace it"});
-        files.push_back({output, renderTemplate(source, (fs::path(issueFolder).filename() / name).string(), facts, stats, problems)});
+        const std::string shownName = (fs::path(issueFolder).filename() / name).string();
+        files.push_back({output, renderTemplate(source, shownName, facts, stats, problems)});
+        checkFigures(path, shownName, facts, problems);
     }
+    // The articles written by hand, outside the generator, are held to the same claims.
+    std::vector<fs::path> handWritten;
+    for (const auto& entry : fs::directory_iterator(issue / "articles", ec)) {
+        const std::string name = "articles/" + entry.path().filename().string();
+        if (entry.path().extension() == ".txt" &&
+            std::none_of(files.begin(), files.end(), [&](const OutputFile& f) { return f.path == name; }))
+            handWritten.push_back(entry.path());
+    }
+    std::sort(handWritten.begin(), handWritten.end());
+    for (const fs::path& path : handWritten)
+        checkFigures(path, (fs::path(issueFolder).filename() / "articles" / path.filename()).string(), facts, problems);
     return files;
 }
 

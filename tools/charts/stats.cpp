@@ -208,6 +208,26 @@ const Production* Stats::bestOf(const std::string& group) const
     return best;
 }
 
+const Production* Stats::firstOf(const std::string& group) const
+{
+    const Production* first = nullptr;
+    for (const Production* p : productionsOf(group))
+        if (!first || p->released < first->released)
+            first = p;
+    return first;
+}
+
+const Production* Stats::earliestCharted() const
+{
+    const Production* earliest = nullptr;
+    for (const GroupTotal& g : groupRanking(firstVotes_, lastVotes_)) {
+        const Production* first = firstOf(g.group->id);
+        if (first && (!earliest || first->released < earliest->released))
+            earliest = first;
+    }
+    return earliest;
+}
+
 std::vector<const Production*> Stats::releasedIn(Month from, Month to) const
 {
     std::vector<const Production*> out;

@@ -66,6 +66,10 @@ public:
     std::vector<const Member*> membersOf(const std::string& group) const;
     // The group's production with the most points of all time, or null if none scored.
     const Production* bestOf(const std::string& group) const;
+    // The group's earliest production in our lists, or null if it has none.
+    const Production* firstOf(const std::string& group) const;
+    // Of the groups that scored, the first production of the one that has been releasing longest.
+    const Production* earliestCharted() const;
     std::vector<const Production*> releasedIn(Month from, Month to) const;
     std::vector<const Production*> compoResults(const Party& party, const std::string& category) const;
 

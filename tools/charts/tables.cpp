@@ -92,7 +92,7 @@ void groupTable(ArticleWriter& out, const Stats& stats, Month from, Month to, in
                         {std::to_string(g.productions), "light dimwhite", true}, {best ? best->title : "-", "light white"},
                         points(g.points)});
     }
-    out.table({{"Pos"}, {"Group", 24}, {"Prods", 0, true}, {"Best release", 26}, {"Pts", 7, true}}, rows);
+    out.table({{"Pos"}, {"Group", 24}, {"Scored", 0, true}, {"Best release", 26}, {"Pts", 7, true}}, rows);
 }
 
 void productionsTable(ArticleWriter& out, const Stats& stats, const std::string& group, int fromYear)

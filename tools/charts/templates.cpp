@@ -26,6 +26,10 @@ bool applyFilter(std::string_view filter, std::string& value, std::string& messa
         message = "filter '" + std::string(name) + "' needs a number, not '" + value + "'";
         return false;
     }
+    if (name == "count" && (!isNumber || argument.empty())) {
+        message = "filter 'count' needs a number and a noun, as in count:disc image";
+        return false;
+    }
     if ((name == "pad" || name == "fill") && !hasWidth) {
         message = "filter '" + std::string(name) + "' needs a width, as in " + std::string(name) + ":6";
         return false;
@@ -38,6 +42,8 @@ bool applyFilter(std::string_view filter, std::string& value, std::string& messa
         value = ordinal(number);
     else if (name == "ordwords")
         value = ordinalWords(number);
+    else if (name == "count")
+        value += " " + std::string(argument) + (number == 1 ? "" : "s");
     else if (name == "upper")
         value = upper(value);
     else if (name == "pad")
@@ -46,7 +52,7 @@ bool applyFilter(std::string_view filter, std::string& value, std::string& messa
         value = padRight(value, width);
     else {
         message = "unknown filter '" + std::string(name) + "'; filters are words, Words, ord, ordwords, upper, "
-                  "pad:N and fill:N";
+                  "count:NOUN, pad:N and fill:N";
         return false;
     }
     return true;
@@ -105,8 +111,10 @@ std::string renderTemplate(std::string_view source, const std::string& fileName,
         const Origin at{fileName, ++number};
         const std::string_view trimmed = trim(line);
         if (trimmed.starts_with("{{#") && trimmed.ends_with("}}")) {
+            // Facts in a block's arguments are filled first: {{#chart {{chart.month}} demo 10}}.
+            const std::string arguments = fillLine(trimmed.substr(3, trimmed.size() - 5), at, facts, problems);
             std::vector<std::string> words;
-            for (std::string_view w : splitWords(trimmed.substr(3, trimmed.size() - 5)))
+            for (std::string_view w : splitWords(arguments))
                 words.emplace_back(w);
             std::string block, message;
             if (words.empty())

@@ -70,6 +70,11 @@ void ArticleWriter::line(std::string_view markup)
     ++lines_;
 }
 
+void ArticleWriter::signature(std::string_view who)
+{
+    line("  " + styled("light dimwhite", who));
+}
+
 void ArticleWriter::closing()
 {
     line(std::string(37, ' ') + styled("yellow", "* * *"));

@@ -42,6 +42,8 @@ public:
     void line(std::string_view markup);
     // A centred closing mark.
     void closing();
+    // The writer's name under a page, as the Rules ask of every chart.
+    void signature(std::string_view who);
 
     // A box table: the widths fit the longest cell of each column.
     void table(std::vector<Column> columns, const std::vector<std::vector<Cell>>& rows,
