@@ -109,9 +109,9 @@ constexpr std::array<Decoded, 256> kDecode = makeDecodeTable();
 
 // Status flags: carry, zero, interrupt disable, decimal, overflow, negative.
 constexpr uint8_t kC = 0x01, kZ = 0x02, kI = 0x04, kD = 0x08, kV = 0x40, kN = 0x80;
-constexpr uint16_t kStackPage = 0x0100;
+constexpr uint16_t kStackPage = 0x0100;  // S indexes $0100-$01FF
 
-
+// The byte at pc; pc moves past it.
 uint8_t fetch(Cpu6502::Registers& r, const MemoryMap& memory)
 {
     const uint8_t value = memory.readByte(r.pc);
@@ -135,7 +135,11 @@ uint16_t operandAddress(Mode mode, Cpu6502::Registers& r, const MemoryMap& memor
     switch (mode) {
     case Mode::Implied:
     case Mode::Accumulator: return 0;
-    case Mode::Immediate: r.pc = uint16_t(r.pc + 1); return uint16_t(r.pc - 1);
+    case Mode::Immediate: {
+        const uint16_t operand = r.pc;
+        r.pc = uint16_t(r.pc + 1);
+        return operand;
+    }
     case Mode::ZeroPage: return fetch(r, memory);
     case Mode::ZeroPageX: return uint8_t(fetch(r, memory) + r.x);
     case Mode::ZeroPageY: return uint8_t(fetch(r, memory) + r.y);

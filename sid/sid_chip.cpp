@@ -242,6 +242,7 @@ void SidChip::frameSetup()
         voice.attack = attackRate_[r[sid::kAttackDecay] >> 4];
         voice.decay = decayRate_[r[sid::kAttackDecay] & 15];
         voice.release = decayRate_[r[sid::kSustainRelease] & 15];
+        // The sustain nibble as a level: nibble x 0x100000, so 15 sits just under full scale.
         voice.sustainLevel = int32_t(r[sid::kSustainRelease] & 0xF0) * 65536;
     }
     const int32_t cutoff = (registers_[sid::kFcHi] * 16 + (registers_[sid::kFcLo] & 7)) * cutoffMultiplier_;

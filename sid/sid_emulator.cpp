@@ -1,4 +1,4 @@
-// PSID loading and the frame loop: one play call per 882-sample frame.
+// PSID loading and the frame loop: one play call per 20 ms frame of samples.
 #include "sid/sid_emulator.h"
 
 #include "sid/psid.h"

@@ -297,7 +297,7 @@ TEST(Psid, RealTunesPlayWithinTheInstructionBound)
             continue;
         ++tunes;
         const Bytes image = readFile(entry.path().string());
-        const int songs = image[0x0E] << 8 | image[0x0F];
+        const int songs = readPsid(image).songs;
         for (int song = 0; song < songs; ++song) {
             const PlayResult result = play(image, uint8_t(song), 500);
             EXPECT_TRUE(result.allReturned) << entry.path() << " song " << song;
