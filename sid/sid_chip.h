@@ -2,6 +2,8 @@
 // filter and master volume, and the 4-bit sample channel behind extra registers of its window.
 #pragma once
 
+#include "platform/audio_rate.h"
+
 #include <cstdint>
 
 namespace quarnex {
@@ -113,6 +115,8 @@ struct DigiChannel {
 
 class SidChip {
 public:
+    SidChip() { sidReset(kAudioRate); }
+
     // Sets the rate and the tables derived from it and clears every register and all voice,
     // filter and sample-channel state except the sample channel's current value.
     void sidReset(uint32_t sampleRate);
