@@ -24,8 +24,10 @@ constexpr float kDecaySeconds[16] = {
     3.001893f, 9.007214f, 15.010998f, 24.018211f,
 };
 
-constexpr uint32_t kFrequencyScale = 15872000;  // / sample rate: phase step per frequency unit
-constexpr uint32_t kCutoffScale = 1411200;      // / sample rate: 21.533203125 x 65536 per cutoff unit
+// Over the sample rate, the frequency multiplier: the phase step of one frequency-word unit.
+constexpr uint32_t kFrequencyScale = 15872000;
+// Over the sample rate, the cutoff multiplier: 21.533203125 x 65536 per unit of FC HI:FC LO.
+constexpr uint32_t kCutoffScale = 1411200;
 constexpr double kLevelSpan = 16777216.0;       // 2^24 level units that a rate runs through
 constexpr int32_t kCutoffCeiling = 65536;       // cutoff of FC HI $80 and every setting above
 constexpr int32_t kResonanceBase = 78643;       // trunc(1.2 x 65536): resonance nibble 0, before >> 8
@@ -196,7 +198,7 @@ void SidChip::digiWrite(uint16_t address, uint8_t value)
 int32_t SidChip::digiMix(int32_t mixed, const MemoryMap& memory)
 {
     DigiChannel::Settings& run = digi_.running;
-    if (!digi_.active || run.period == 0)
+    if (run.period == 0)
         return mixed;
     if (digi_.position >= run.endAddress) {
         // Past the end: replay from the repeat address while repeats remain.
@@ -277,7 +279,8 @@ void SidChip::sidRender(int16_t* out, int count, const MemoryMap& memory)
                 direct += c;
         }
         int32_t sample = wrap32(int64_t(direct + filterStep(f, filtered, cut)) * f.volume);
-        sample = digiMix(sample, memory);
+        if (digi_.active)
+            sample = digiMix(sample, memory);
         out[j] = int16_t(std::clamp(sample, int32_t(-32768), int32_t(32767)));
     }
 }

@@ -46,7 +46,7 @@ constexpr uint8_t kHighPass = 0x40;
 constexpr uint8_t kVoice3Off = 0x80;  // voice 3 silent, filtered or not
 
 // The sample channel's registers, by full address (each also reaches sidWrite as 29..31).
-constexpr uint16_t kDigiControl = 0xD41D;      // starts the latched sample: $FD off, $FE/$FF on
+constexpr uint16_t kDigiControl = 0xD41D;      // takes the latches over: $FD stops, $FE/$FF plays
 constexpr uint16_t kDigiStartLo = 0xD41E;      // start address, low and high byte
 constexpr uint16_t kDigiStartHi = 0xD41F;
 constexpr uint16_t kDigiEndLo = 0xD43D;        // end address (first byte not played)
@@ -140,6 +140,7 @@ public:
 
 private:
     void frameSetup();
+    // One output sample through the active sample channel.
     int32_t digiMix(int32_t mixed, const MemoryMap& memory);
 
     uint8_t registers_[sid::kRegisterCount] = {};
