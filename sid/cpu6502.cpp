@@ -1,6 +1,6 @@
-// The 6502 interpreter: the documented NMOS instruction set over plain 64 KB RAM, binary
-// arithmetic only, no interrupts, a stack that never wraps, and the SID window on writes.
-#include "sid/sid.h"
+// The 6502 interpreter: the documented NMOS instruction set over the memory map, binary
+// arithmetic only, no interrupts, and a stack that never wraps.
+#include "sid/cpu6502.h"
 
 #include <array>
 
@@ -107,35 +107,94 @@ constexpr std::array<Decoded, 256> makeDecodeTable()
 
 constexpr std::array<Decoded, 256> kDecode = makeDecodeTable();
 
+// Status flags: carry, zero, interrupt disable, decimal, overflow, negative.
 constexpr uint8_t kC = 0x01, kZ = 0x02, kI = 0x04, kD = 0x08, kV = 0x40, kN = 0x80;
+constexpr uint16_t kStackPage = 0x0100;  // S indexes $0100-$01FF
+
+// The byte at pc; pc moves past it.
+uint8_t fetch(Cpu6502::Registers& r, const MemoryMap& memory)
+{
+    const uint8_t value = memory.readByte(r.pc);
+    r.pc = uint16_t(r.pc + 1);
+    return value;
+}
+
+uint16_t fetchWord(Cpu6502::Registers& r, const MemoryMap& memory)
+{
+    const uint8_t low = fetch(r, memory);
+    return uint16_t(low | fetch(r, memory) << 8);
+}
+
+// The operand address of an addressing mode; its operand bytes are read at pc, and pc moves
+// past them.
+uint16_t operandAddress(Mode mode, Cpu6502::Registers& r, const MemoryMap& memory)
+{
+    auto word = [&](uint16_t low, uint16_t high) {
+        return uint16_t(memory.readByte(low) | memory.readByte(high) << 8);
+    };
+    switch (mode) {
+    case Mode::Implied:
+    case Mode::Accumulator: return 0;
+    case Mode::Immediate: {
+        const uint16_t operand = r.pc;
+        r.pc = uint16_t(r.pc + 1);
+        return operand;
+    }
+    case Mode::ZeroPage: return fetch(r, memory);
+    case Mode::ZeroPageX: return uint8_t(fetch(r, memory) + r.x);
+    case Mode::ZeroPageY: return uint8_t(fetch(r, memory) + r.y);
+    case Mode::Absolute: return fetchWord(r, memory);
+    case Mode::AbsoluteX: return uint16_t(fetchWord(r, memory) + r.x);
+    case Mode::AbsoluteY: return uint16_t(fetchWord(r, memory) + r.y);
+    case Mode::Indirect: {
+        const uint16_t pointer = fetchWord(r, memory);
+        return word(pointer, uint16_t(pointer + 1));
+    }
+    case Mode::IndirectX: {
+        const uint8_t pointer = uint8_t(fetch(r, memory) + r.x);
+        return word(pointer, uint8_t(pointer + 1));
+    }
+    case Mode::IndirectY: {
+        const uint8_t pointer = fetch(r, memory);
+        return uint16_t(word(pointer, uint8_t(pointer + 1)) + r.y);
+    }
+    case Mode::Relative: {
+        const int8_t offset = int8_t(fetch(r, memory));
+        return uint16_t(r.pc + offset);
+    }
+    }
+    return 0;
+}
 
 }  // namespace
 
-void SidEmulator::push(uint8_t value)
+void Cpu6502::push(uint8_t value)
 {
-    writeByte(uint16_t(0x0100 + s), value);
-    if (s != 0)
-        --s;
+    Registers& r = registers_;
+    memory_.writeByte(uint16_t(kStackPage + r.s), value);
+    if (r.s != 0)
+        --r.s;
 }
 
-uint8_t SidEmulator::pull()
+uint8_t Cpu6502::pull()
 {
-    if (s != 0xFF)
-        ++s;
-    return readByte(uint16_t(0x0100 + s));
+    Registers& r = registers_;
+    if (r.s != 0xFF)
+        ++r.s;
+    return memory_.readByte(uint16_t(kStackPage + r.s));
 }
 
-bool SidEmulator::callRoutine(uint16_t address, uint8_t accumulator, long instructionLimit)
+void Cpu6502::enterRoutine(uint16_t address, uint8_t accumulator)
 {
-    a = accumulator;
-    x = 0;
-    y = 0;
-    p = 0;
-    s = 0xFF;
-    pc = address;
+    registers_ = Registers{.a = accumulator, .pc = address};
     push(0x00);
     push(0x00);
-    for (long executed = 0; pc > 1; ++executed) {
+}
+
+bool Cpu6502::callRoutine(uint16_t address, uint8_t accumulator, long instructionLimit)
+{
+    enterRoutine(address, accumulator);
+    for (long executed = 0; inRoutine(); ++executed) {
         if (executed == instructionLimit)
             return false;
         cpuStep();
@@ -143,100 +202,53 @@ bool SidEmulator::callRoutine(uint16_t address, uint8_t accumulator, long instru
     return true;
 }
 
-void SidEmulator::cpuStep()
+void Cpu6502::cpuStep()
 {
-    const uint8_t opcode = readByte(pc);
-    pc = uint16_t(pc + 1);
-    const Decoded decoded = kDecode[opcode];
+    Registers& r = registers_;
+    const Decoded decoded = kDecode[fetch(r, memory_)];
     if (decoded.op == Op::None)
         return;
 
-    auto fetch = [this] {
-        const uint8_t value = readByte(pc);
-        pc = uint16_t(pc + 1);
-        return value;
-    };
-    auto fetchWord = [&] {
-        const uint8_t low = fetch();
-        return uint16_t(low | fetch() << 8);
-    };
+    const uint16_t address = operandAddress(decoded.mode, r, memory_);
 
-    uint16_t address = 0;
-    switch (decoded.mode) {
-    case Mode::Implied:
-    case Mode::Accumulator:
-        break;
-    case Mode::Immediate:
-        address = pc;
-        pc = uint16_t(pc + 1);
-        break;
-    case Mode::ZeroPage: address = fetch(); break;
-    case Mode::ZeroPageX: address = uint8_t(fetch() + x); break;
-    case Mode::ZeroPageY: address = uint8_t(fetch() + y); break;
-    case Mode::Absolute: address = fetchWord(); break;
-    case Mode::AbsoluteX: address = uint16_t(fetchWord() + x); break;
-    case Mode::AbsoluteY: address = uint16_t(fetchWord() + y); break;
-    case Mode::Indirect: {
-        const uint16_t pointer = fetchWord();
-        address = uint16_t(readByte(pointer) | readByte(uint16_t(pointer + 1)) << 8);
-        break;
-    }
-    case Mode::IndirectX: {
-        const uint8_t pointer = uint8_t(fetch() + x);
-        address = uint16_t(readByte(pointer) | readByte(uint8_t(pointer + 1)) << 8);
-        break;
-    }
-    case Mode::IndirectY: {
-        const uint8_t pointer = fetch();
-        const uint16_t base = uint16_t(readByte(pointer) | readByte(uint8_t(pointer + 1)) << 8);
-        address = uint16_t(base + y);
-        break;
-    }
-    case Mode::Relative: {
-        const int8_t offset = int8_t(fetch());
-        address = uint16_t(pc + offset);
-        break;
-    }
-    }
-
-    auto setZN = [this](uint8_t value) {
-        p = uint8_t((p & ~(kZ | kN)) | (value == 0 ? kZ : 0) | (value & kN));
+    auto setZN = [&r](uint8_t value) {
+        r.p = uint8_t((r.p & ~(kZ | kN)) | (value == 0 ? kZ : 0) | (value & kN));
     };
-    auto setFlag = [this](uint8_t flag, bool on) { p = uint8_t(on ? p | flag : p & ~flag); };
+    auto setFlag = [&r](uint8_t flag, bool on) { r.p = uint8_t(on ? r.p | flag : r.p & ~flag); };
     const bool accumulatorMode = decoded.mode == Mode::Accumulator;
-    auto operand = [&] { return accumulatorMode ? a : readByte(address); };
+    auto operand = [&] { return accumulatorMode ? r.a : memory_.readByte(address); };
     auto writeBack = [&](uint8_t value) {
         if (accumulatorMode)
-            a = value;
+            r.a = value;
         else
-            writeByte(address, value);
+            memory_.writeByte(address, value);
         setZN(value);
     };
     auto add = [&](uint8_t m) {
-        const unsigned t = a + m + (p & kC);
+        const unsigned t = r.a + m + (r.p & kC);
         const uint8_t result = uint8_t(t);
         setFlag(kC, t > 0xFF);
-        setFlag(kV, ((a ^ m) & 0x80) == 0 && ((a ^ result) & 0x80) != 0);
-        a = result;
-        setZN(a);
+        setFlag(kV, ((r.a ^ m) & 0x80) == 0 && ((r.a ^ result) & 0x80) != 0);
+        r.a = result;
+        setZN(r.a);
     };
-    auto compare = [&](uint8_t r) {
-        const uint8_t m = readByte(address);
-        setFlag(kC, r >= m);
-        setZN(uint8_t(r - m));
+    auto compare = [&](uint8_t value) {
+        const uint8_t m = memory_.readByte(address);
+        setFlag(kC, value >= m);
+        setZN(uint8_t(value - m));
     };
     auto branch = [&](bool taken) {
         if (taken)
-            pc = address;
+            r.pc = address;
     };
 
     switch (decoded.op) {
     case Op::None: break;
-    case Op::ADC: add(readByte(address)); break;
-    case Op::SBC: add(uint8_t(readByte(address) ^ 0xFF)); break;
-    case Op::AND: a &= readByte(address); setZN(a); break;
-    case Op::ORA: a |= readByte(address); setZN(a); break;
-    case Op::EOR: a ^= readByte(address); setZN(a); break;
+    case Op::ADC: add(memory_.readByte(address)); break;
+    case Op::SBC: add(uint8_t(memory_.readByte(address) ^ 0xFF)); break;
+    case Op::AND: r.a &= memory_.readByte(address); setZN(r.a); break;
+    case Op::ORA: r.a |= memory_.readByte(address); setZN(r.a); break;
+    case Op::EOR: r.a ^= memory_.readByte(address); setZN(r.a); break;
     case Op::ASL: {
         const uint8_t m = operand();
         setFlag(kC, m & 0x80);
@@ -251,50 +263,50 @@ void SidEmulator::cpuStep()
     }
     case Op::ROL: {
         const uint8_t m = operand();
-        const uint8_t carry = p & kC;
+        const uint8_t carry = r.p & kC;
         setFlag(kC, m & 0x80);
         writeBack(uint8_t(m << 1 | carry));
         break;
     }
     case Op::ROR: {
         const uint8_t m = operand();
-        const uint8_t carry = p & kC;
+        const uint8_t carry = r.p & kC;
         setFlag(kC, m & 0x01);
         writeBack(uint8_t(m >> 1 | carry << 7));
         break;
     }
-    case Op::INC: writeBack(uint8_t(readByte(address) + 1)); break;
-    case Op::DEC: writeBack(uint8_t(readByte(address) - 1)); break;
-    case Op::INX: setZN(++x); break;
-    case Op::INY: setZN(++y); break;
-    case Op::DEX: setZN(--x); break;
-    case Op::DEY: setZN(--y); break;
+    case Op::INC: writeBack(uint8_t(memory_.readByte(address) + 1)); break;
+    case Op::DEC: writeBack(uint8_t(memory_.readByte(address) - 1)); break;
+    case Op::INX: setZN(++r.x); break;
+    case Op::INY: setZN(++r.y); break;
+    case Op::DEX: setZN(--r.x); break;
+    case Op::DEY: setZN(--r.y); break;
     case Op::BIT: {
-        const uint8_t m = readByte(address);
-        setFlag(kZ, (a & m) == 0);
+        const uint8_t m = memory_.readByte(address);
+        setFlag(kZ, (r.a & m) == 0);
         setFlag(kN, m & 0x80);
         setFlag(kV, m & 0x40);
         break;
     }
-    case Op::CMP: compare(a); break;
-    case Op::CPX: compare(x); break;
-    case Op::CPY: compare(y); break;
-    case Op::LDA: a = readByte(address); setZN(a); break;
-    case Op::LDX: x = readByte(address); setZN(x); break;
-    case Op::LDY: y = readByte(address); setZN(y); break;
-    case Op::STA: writeByte(address, a); break;
-    case Op::STX: writeByte(address, x); break;
-    case Op::STY: writeByte(address, y); break;
-    case Op::TAX: x = a; setZN(x); break;
-    case Op::TAY: y = a; setZN(y); break;
-    case Op::TXA: a = x; setZN(a); break;
-    case Op::TYA: a = y; setZN(a); break;
-    case Op::TSX: x = s; setZN(x); break;
-    case Op::TXS: s = x; break;
-    case Op::PHA: push(a); break;
-    case Op::PHP: push(p); break;
-    case Op::PLA: a = pull(); setZN(a); break;
-    case Op::PLP: p = pull(); break;
+    case Op::CMP: compare(r.a); break;
+    case Op::CPX: compare(r.x); break;
+    case Op::CPY: compare(r.y); break;
+    case Op::LDA: r.a = memory_.readByte(address); setZN(r.a); break;
+    case Op::LDX: r.x = memory_.readByte(address); setZN(r.x); break;
+    case Op::LDY: r.y = memory_.readByte(address); setZN(r.y); break;
+    case Op::STA: memory_.writeByte(address, r.a); break;
+    case Op::STX: memory_.writeByte(address, r.x); break;
+    case Op::STY: memory_.writeByte(address, r.y); break;
+    case Op::TAX: r.x = r.a; setZN(r.x); break;
+    case Op::TAY: r.y = r.a; setZN(r.y); break;
+    case Op::TXA: r.a = r.x; setZN(r.a); break;
+    case Op::TYA: r.a = r.y; setZN(r.a); break;
+    case Op::TSX: r.x = r.s; setZN(r.x); break;
+    case Op::TXS: r.s = r.x; break;
+    case Op::PHA: push(r.a); break;
+    case Op::PHP: push(r.p); break;
+    case Op::PLA: r.a = pull(); setZN(r.a); break;
+    case Op::PLP: r.p = pull(); break;
     case Op::CLC: setFlag(kC, false); break;
     case Op::SEC: setFlag(kC, true); break;
     case Op::CLD: setFlag(kD, false); break;
@@ -302,43 +314,32 @@ void SidEmulator::cpuStep()
     case Op::CLI: setFlag(kI, false); break;
     case Op::SEI: setFlag(kI, true); break;
     case Op::CLV: setFlag(kV, false); break;
-    case Op::BCC: branch(!(p & kC)); break;
-    case Op::BCS: branch(p & kC); break;
-    case Op::BNE: branch(!(p & kZ)); break;
-    case Op::BEQ: branch(p & kZ); break;
-    case Op::BPL: branch(!(p & kN)); break;
-    case Op::BMI: branch(p & kN); break;
-    case Op::BVC: branch(!(p & kV)); break;
-    case Op::BVS: branch(p & kV); break;
-    case Op::JMP: pc = address; break;
+    case Op::BCC: branch(!(r.p & kC)); break;
+    case Op::BCS: branch(r.p & kC); break;
+    case Op::BNE: branch(!(r.p & kZ)); break;
+    case Op::BEQ: branch(r.p & kZ); break;
+    case Op::BPL: branch(!(r.p & kN)); break;
+    case Op::BMI: branch(r.p & kN); break;
+    case Op::BVC: branch(!(r.p & kV)); break;
+    case Op::BVS: branch(r.p & kV); break;
+    case Op::JMP: r.pc = address; break;
     case Op::JSR: {
-        const uint16_t last = uint16_t(pc - 1);
+        const uint16_t last = uint16_t(r.pc - 1);
         push(uint8_t(last >> 8));
         push(uint8_t(last));
-        pc = address;
+        r.pc = address;
         break;
     }
     case Op::RTS:
     case Op::RTI: {
         const uint8_t low = pull();
         const uint8_t high = pull();
-        pc = uint16_t((high << 8 | low) + 1);
+        r.pc = uint16_t((high << 8 | low) + 1);
         break;
     }
-    case Op::BRK: pc = 0; break;
+    case Op::BRK: r.pc = 0; break;
     case Op::NOP: break;
     }
-}
-
-void SidEmulator::writeByte(uint16_t address, uint8_t value)
-{
-    if ((address & 0xFC00) != 0xD400) {
-        memory[address] = value;
-        return;
-    }
-    sidWrite(address & 0x1F, value);
-    if (address > 0xD418)
-        digiWrite(address, value);
 }
 
 }  // namespace quarnex

@@ -1,61 +1,64 @@
-// PSID loading and the frame loop: one play call per 882-sample frame.
-#include "sid/sid.h"
-
-#include <algorithm>
-#include <cstring>
+// Reading the PSID header: the published field offsets and what each tells the player.
+#include "sid/psid.h"
 
 namespace quarnex {
+namespace {
 
-void SidEmulator::resetEmulator(uint32_t rate)
+// Field offsets in the header (all big-endian).
+constexpr size_t kDataOffset = 0x06;   // start of the C64 data; only its low byte is used
+constexpr size_t kLoadAddress = 0x08;  // where the data go; 0: the data open with it
+constexpr size_t kInitAddress = 0x0A;
+constexpr size_t kPlayAddress = 0x0C;
+constexpr size_t kSongs = 0x0E;
+constexpr size_t kStartSong = 0x10;
+
+// magicID, the first four bytes: "PSID", or "RSID" for tunes written for a real C64.
+bool hasMagic(std::span<const uint8_t> image)
 {
-    a = x = y = p = 0;
-    s = 0xFF;
-    pc = 0;
-    std::memset(memory, 0, sizeof memory);
-    sidReset(rate);
-    tune = SidTune{};
+    const std::string_view head(reinterpret_cast<const char*>(image.data()), image.size() < 4 ? 0 : 4);
+    return head == "PSID" || head == "RSID";
 }
 
-// The header is read as far as the image reaches; missing bytes count as 0, and program
-// bytes are taken only from inside the image.
-void SidEmulator::loadPsid(const uint8_t* image, size_t size)
+}  // namespace
+
+PsidImage readPsid(std::span<const uint8_t> image)
 {
-    auto byteAt = [&](size_t offset) -> unsigned { return offset < size ? image[offset] : 0; };
+    auto byteAt = [&](size_t offset) -> unsigned { return offset < image.size() ? image[offset] : 0; };
     auto bigEndian = [&](size_t offset) { return uint16_t(byteAt(offset) << 8 | byteAt(offset + 1)); };
 
-    tune.initAddress = bigEndian(0x0A);
-    tune.playAddress = bigEndian(0x0C);
-    const size_t dataOffset = byteAt(0x07);
-    const uint16_t headerLoad = bigEndian(0x08);
+    PsidImage psid;
+    psid.initAddress = bigEndian(kInitAddress);
+    psid.playAddress = bigEndian(kPlayAddress);
+    psid.songs = bigEndian(kSongs);
+    psid.startSong = bigEndian(kStartSong);
+    const size_t dataOffset = byteAt(kDataOffset + 1);
     size_t programStart = dataOffset;
-    tune.loadAddress = headerLoad;
-    if (headerLoad == 0) {
-        tune.loadAddress = uint16_t(byteAt(dataOffset) | byteAt(dataOffset + 1) << 8);
+    psid.loadAddress = bigEndian(kLoadAddress);
+    if (psid.loadAddress == 0) {
+        psid.loadAddress = uint16_t(byteAt(dataOffset) | byteAt(dataOffset + 1) << 8);
         programStart = dataOffset + 2;
     }
+    if (programStart < image.size())
+        psid.program = image.subspan(programStart);
 
-    std::memset(memory, 0, sizeof memory);
-    if (programStart < size) {
-        const size_t room = size_t(0x10000) - tune.loadAddress;
-        const size_t count = std::min(size - programStart, room);
-        std::memcpy(memory + tune.loadAddress, image + programStart, count);
-    }
-
-    if (tune.playAddress == 0) {
-        callRoutine(tune.initAddress, 0);
-        tune.playAddress = uint16_t(memory[0x0314] | memory[0x0315] << 8);
-    }
+    if (!hasMagic(image))
+        psid.problem = PsidProblem::NotPsid;
+    else if (image.size() < kPsidHeaderSize)
+        psid.problem = PsidProblem::CutShort;
+    else if (psid.program.empty())
+        psid.problem = PsidProblem::NoProgram;
+    return psid;
 }
 
-void SidEmulator::initTune(uint8_t song)
+std::string_view psidProblemText(PsidProblem problem)
 {
-    callRoutine(tune.initAddress, song);
-}
-
-void SidEmulator::renderFrame(int16_t* out, int count)
-{
-    callRoutine(tune.playAddress, 0, kPlayInstructionLimit);
-    sidRender(out, count);
+    switch (problem) {
+    case PsidProblem::None: break;
+    case PsidProblem::NotPsid: return "not a PSID tune";
+    case PsidProblem::CutShort: return "cut short inside its PSID header";
+    case PsidProblem::NoProgram: return "a PSID header with no program after it";
+    }
+    return "a PSID tune";
 }
 
 }  // namespace quarnex

@@ -17,7 +17,7 @@ SidPlayer::~SidPlayer()
 void SidPlayer::sidPlay(const uint8_t* image, size_t size, int song)
 {
     SidEmulator& emulator = *emulator_;
-    emulator.resetEmulator(SidEmulator::kSampleRate);
+    emulator.resetEmulator(kAudioRate);
     emulator.loadPsid(image, size);
     emulator.initTune(uint8_t(song));
 

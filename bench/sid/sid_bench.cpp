@@ -55,7 +55,7 @@ Bytes busyTune()
 std::unique_ptr<SidEmulator> started(const Bytes& image)
 {
     auto emulator = std::make_unique<SidEmulator>();
-    emulator->resetEmulator(SidEmulator::kSampleRate);
+    emulator->resetEmulator(kAudioRate);
     emulator->loadPsid(image.data(), image.size());
     emulator->initTune(0);
     return emulator;

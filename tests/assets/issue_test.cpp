@@ -203,10 +203,17 @@ TEST_F(IssueCopy, LinksMayNotLeadOutOfTheFolder)
 
 TEST_F(IssueCopy, TunesAndModulesMustBeTheirFormat)
 {
+    const std::string tune = readText(dir_ / "tunes/fixture.sid");
+    writeText(dir_ / "tunes/cut.sid", tune.substr(0, 0x50));
+    writeText(dir_ / "tunes/empty.sid", tune.substr(0, 0x7E));
     setManifestLine("tune.1", "tune.1 = modules/fixture.xm");
+    setManifestLine("tune.2", "tune.2 = tunes/cut.sid");
+    setManifestLine("tune.3", "tune.3 = tunes/empty.sid");
     setManifestLine("module.4", "module.4 = tunes/fixture.sid");
     EXPECT_EQ(load(), (std::vector<std::string>{
                           at("tune.1", 10) + "modules/fixture.xm: not a PSID tune",
+                          at("tune.2", 10) + "tunes/cut.sid: cut short inside its PSID header",
+                          at("tune.3", 10) + "tunes/empty.sid: a PSID header with no program after it",
                           at("module.4", 12) + "tunes/fixture.sid: not an XM module",
                       }));
 }

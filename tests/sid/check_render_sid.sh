@@ -23,3 +23,8 @@ done
 status=0
 "$tool" render-sid assets/tunes/tune01.sid --song 2 -o "$work/bad.wav" 2>/dev/null || status=$?
 [ "$status" -eq 1 ]
+# An RSID image plays as its PSID twin does, as the issue checks accept it.
+{ printf RSID; tail -c +5 assets/tunes/tune01.sid; } > "$work/twin.sid"
+"$tool" render-sid "$work/twin.sid" --seconds 0.5 -o "$work/rsid.wav"
+"$tool" render-sid assets/tunes/tune01.sid --seconds 0.5 -o "$work/psid.wav"
+cmp "$work/rsid.wav" "$work/psid.wav"

@@ -1,4 +1,4 @@
-#include "sid/sid.h"
+#include "sid/sid_emulator.h"
 #include "tests/testdata.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,8 +17,23 @@ namespace {
 std::unique_ptr<SidEmulator> freshEmulator()
 {
     auto emulator = std::make_unique<SidEmulator>();
-    emulator->resetEmulator(44100);
+    emulator->resetEmulator(kAudioRate);
     return emulator;
+}
+
+void store(SidEmulator& emulator, uint16_t address, std::span<const uint8_t> bytes)
+{
+    emulator.memory().load(address, bytes);
+}
+
+void store(SidEmulator& emulator, uint16_t address, uint8_t value)
+{
+    emulator.memory().load(address, std::span<const uint8_t>(&value, 1));
+}
+
+bool call(SidEmulator& emulator, uint16_t address, uint8_t accumulator)
+{
+    return emulator.cpu().callRoutine(address, accumulator, SidEmulator::kInitInstructionLimit);
 }
 
 bool inSidWindow(unsigned address) { return (address & 0xFC00) == 0xD400; }
@@ -83,25 +99,23 @@ TEST(Cpu6502, IndependentTestVectors)
         const std::vector<std::string> fields = splitFields(line);
         ASSERT_EQ(fields.size(), 5u) << line;
         ++cases;
-        emulator->resetEmulator(44100);
+        emulator->resetEmulator(kAudioRate);
         const Registers before = parseRegisters(fields[1], nullptr);
         const std::vector<MemoryCell> initial = parseCells(fields[2]);
         for (const MemoryCell& cell : initial)
-            emulator->memory[cell.address] = uint8_t(cell.value);
-        emulator->a = uint8_t(before.a);
-        emulator->x = uint8_t(before.x);
-        emulator->y = uint8_t(before.y);
-        emulator->s = uint8_t(before.s);
-        emulator->p = uint8_t(before.p);
-        emulator->pc = uint16_t(before.pc);
+            store(*emulator, uint16_t(cell.address), uint8_t(cell.value));
+        Cpu6502& cpu = emulator->cpu();
+        cpu.setRegisters({uint8_t(before.a), uint8_t(before.x), uint8_t(before.y), uint8_t(before.s),
+                          uint8_t(before.p), uint16_t(before.pc)});
 
-        emulator->cpuStep();
+        cpu.cpuStep();
 
         unsigned mask = 0xFF;
         const Registers after = parseRegisters(fields[3], &mask);
+        const Cpu6502::Registers& r = cpu.registers();
         std::ostringstream problems;
-        if (emulator->a != after.a || emulator->x != after.x || emulator->y != after.y ||
-            emulator->s != after.s || emulator->pc != after.pc || (emulator->p & mask) != (after.p & mask))
+        if (r.a != after.a || r.x != after.x || r.y != after.y || r.s != after.s || r.pc != after.pc ||
+            (r.p & mask) != (after.p & mask))
             problems << " registers";
         for (const MemoryCell& cell : parseCells(fields[4])) {
             unsigned expected = cell.value;
@@ -111,7 +125,7 @@ TEST(Cpu6502, IndependentTestVectors)
                     if (start.address == cell.address)
                         expected = start.value;
             }
-            if (emulator->memory[cell.address] != expected)
+            if (emulator->memory().readByte(uint16_t(cell.address)) != expected)
                 problems << " memory " << std::hex << cell.address;
         }
         if (!problems.str().empty())
@@ -147,10 +161,10 @@ TEST(Cpu6502, ArithmeticAndShiftEdgeCases)
     };
     for (const ProgramCase& c : cases) {
         auto emulator = freshEmulator();
-        std::copy(c.program.begin(), c.program.end(), emulator->memory + 0x1000);
-        EXPECT_TRUE(emulator->callRoutine(0x1000, c.accumulator)) << c.name;
-        EXPECT_EQ(emulator->a, c.expectA) << c.name;
-        EXPECT_EQ(emulator->p & 0xC3, c.expectP) << c.name;
+        store(*emulator, 0x1000, c.program);
+        EXPECT_TRUE(call(*emulator, 0x1000, c.accumulator)) << c.name;
+        EXPECT_EQ(emulator->cpu().registers().a, c.expectA) << c.name;
+        EXPECT_EQ(emulator->cpu().registers().p & 0xC3, c.expectP) << c.name;
     }
 }
 
@@ -158,46 +172,44 @@ TEST(Cpu6502, JumpIndirectTakesHighByteFromNextPage)
 {
     auto emulator = freshEmulator();
     const uint8_t program[] = {0x6C, 0xFF, 0x10};
-    std::copy(std::begin(program), std::end(program), emulator->memory + 0x1000);
-    emulator->memory[0x10FF] = 0x34;
-    emulator->memory[0x1100] = 0x12;
-    emulator->memory[0x1000 + 0x00] = 0x6C;
-    emulator->pc = 0x1000;
-    emulator->cpuStep();
-    EXPECT_EQ(emulator->pc, 0x1234);
+    store(*emulator, 0x1000, program);
+    store(*emulator, 0x10FF, 0x34);
+    store(*emulator, 0x1100, 0x12);
+    Cpu6502& cpu = emulator->cpu();
+    cpu.setRegisters({.pc = 0x1000});
+    cpu.cpuStep();
+    EXPECT_EQ(cpu.registers().pc, 0x1234);
 }
 
 TEST(Cpu6502, StackNeverWraps)
 {
     auto emulator = freshEmulator();
-    emulator->memory[0x1000] = 0x48;  // PHA
-    emulator->s = 0x00;
-    emulator->a = 0x5A;
-    emulator->pc = 0x1000;
-    emulator->cpuStep();
-    EXPECT_EQ(emulator->memory[0x0100], 0x5A);
-    EXPECT_EQ(emulator->s, 0x00);
+    Cpu6502& cpu = emulator->cpu();
+    store(*emulator, 0x1000, 0x48);  // PHA
+    cpu.setRegisters({.a = 0x5A, .s = 0x00, .pc = 0x1000});
+    cpu.cpuStep();
+    EXPECT_EQ(emulator->memory().readByte(0x0100), 0x5A);
+    EXPECT_EQ(cpu.registers().s, 0x00);
 
-    emulator->memory[0x1001] = 0x68;  // PLA
-    emulator->memory[0x01FF] = 0xA5;
-    emulator->s = 0xFF;
-    emulator->cpuStep();
-    EXPECT_EQ(emulator->a, 0xA5);
-    EXPECT_EQ(emulator->s, 0xFF);
+    store(*emulator, 0x1001, 0x68);  // PLA
+    store(*emulator, 0x01FF, 0xA5);
+    cpu.setRegisters({.s = 0xFF, .pc = 0x1001});
+    cpu.cpuStep();
+    EXPECT_EQ(cpu.registers().a, 0xA5);
+    EXPECT_EQ(cpu.registers().s, 0xFF);
 }
 
 TEST(Cpu6502, SidWindowWritesReachTheChipNotMemory)
 {
     auto emulator = freshEmulator();
-    emulator->memory[0xD420] = 0x77;
-    emulator->memory[0xD020] = 0x00;
+    store(*emulator, 0xD420, 0x77);
     // LDA #$42; STA $D420; LDA $D420; STA $D020 (plain memory); RTS
     const uint8_t program[] = {0xA9, 0x42, 0x8D, 0x20, 0xD4, 0xAD, 0x20, 0xD4, 0x8D, 0x20, 0xD0, 0x60};
-    std::copy(std::begin(program), std::end(program), emulator->memory + 0x1000);
-    ASSERT_TRUE(emulator->callRoutine(0x1000, 0));
-    EXPECT_EQ(emulator->registers[0], 0x42) << "$D420 mirrors FREQ LO of voice 1";
-    EXPECT_EQ(emulator->memory[0xD420], 0x77) << "memory under the window is untouched";
-    EXPECT_EQ(emulator->memory[0xD020], 0x77) << "reads of the window are plain memory reads";
+    store(*emulator, 0x1000, program);
+    ASSERT_TRUE(call(*emulator, 0x1000, 0));
+    EXPECT_EQ(emulator->chip().registerValue(sid::kFreqLo), 0x42) << "$D420 mirrors FREQ LO of voice 1";
+    EXPECT_EQ(emulator->memory().readByte(0xD420), 0x77) << "memory under the window is untouched";
+    EXPECT_EQ(emulator->memory().readByte(0xD020), 0x77) << "reads of the window are plain memory reads";
 }
 
 TEST(Cpu6502, CallsEndOnReturnBrkOrZeroAndAreBounded)
@@ -216,14 +228,14 @@ TEST(Cpu6502, CallsEndOnReturnBrkOrZeroAndAreBounded)
     };
     for (const Case& c : cases) {
         auto emulator = freshEmulator();
-        std::copy(c.program.begin(), c.program.end(), emulator->memory + 0x1000);
-        EXPECT_EQ(emulator->callRoutine(0x1000, 0), c.completes) << c.name;
-        EXPECT_EQ(emulator->memory[0x01FF], 0x00) << c.name;
+        store(*emulator, 0x1000, c.program);
+        EXPECT_EQ(call(*emulator, 0x1000, 0), c.completes) << c.name;
+        EXPECT_EQ(emulator->memory().readByte(0x01FF), 0x00) << c.name;
     }
     auto emulator = freshEmulator();
-    emulator->memory[0x0000] = 0xA9;  // would be LDA, but a routine at $0000 never runs
-    EXPECT_TRUE(emulator->callRoutine(0x0000, 0x33));
-    EXPECT_EQ(emulator->a, 0x33);
+    store(*emulator, 0x0000, 0xA9);  // would be LDA, but a routine at $0000 never runs
+    EXPECT_TRUE(call(*emulator, 0x0000, 0x33));
+    EXPECT_EQ(emulator->cpu().registers().a, 0x33);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
-#include "sid/sid.h"
+#include "sid/psid.h"
+#include "sid/sid_emulator.h"
 #include "tests/testdata.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -53,26 +55,74 @@ Bytes readFile(const std::string& path)
 std::unique_ptr<SidEmulator> loaded(const Bytes& image)
 {
     auto emulator = std::make_unique<SidEmulator>();
-    emulator->resetEmulator(44100);
+    emulator->resetEmulator(kAudioRate);
     emulator->loadPsid(image.data(), image.size());
     return emulator;
+}
+
+// The one header reader that the player, render-sid and the issue checks share: what makes an
+// image no tune, and which bytes it takes as the program.
+TEST(Psid, HeaderReaderNamesWhatKeepsAnImageFromPlaying)
+{
+    const Bytes good = makePsid(0, 0x1000, 0x1000, 0x1003, {0xA9, 0x0F, 0x60});
+    Bytes rsid = good;
+    rsid[0] = 'R';
+    Bytes xm = good;
+    std::copy_n("Exte", 4, xm.begin());
+    Bytes headerLoad = makePsid(0x2000, 0, 0x2000, 0x2000, {0x60});
+    auto cut = [&](size_t size) { return Bytes(good.begin(), good.begin() + ptrdiff_t(size)); };
+    struct Case {
+        const char* name;
+        Bytes image;
+        PsidProblem problem;
+        size_t programSize;
+    };
+    const Case cases[] = {
+        {"version 2 with its load address in the data", good, PsidProblem::None, 3},
+        {"RSID", rsid, PsidProblem::None, 3},
+        {"load address in the header", headerLoad, PsidProblem::None, 1},
+        {"another format", xm, PsidProblem::NotPsid, 3},
+        {"empty", {}, PsidProblem::NotPsid, 0},
+        // The player still plays the third byte: offset 7 reads as 0, so the data start at 0.
+        {"three bytes of the magic", cut(3), PsidProblem::NotPsid, 1},
+        {"cut inside the version 1 fields", cut(0x75), PsidProblem::CutShort, 0},
+        {"header only", cut(0x7C), PsidProblem::NoProgram, 0},
+        {"half a load address", cut(0x7D), PsidProblem::NoProgram, 0},
+        {"the load address alone", cut(0x7E), PsidProblem::NoProgram, 0},
+    };
+    for (const Case& c : cases) {
+        const PsidImage psid = readPsid(c.image);
+        EXPECT_EQ(psid.problem, c.problem) << c.name;
+        EXPECT_EQ(psid.program.size(), c.programSize) << c.name;
+        if (!psid.program.empty()) {
+            EXPECT_EQ(psid.program.data() + psid.program.size(), c.image.data() + c.image.size()) << c.name;
+        }
+    }
+    const PsidImage psid = readPsid(good);
+    EXPECT_EQ(psid.loadAddress, 0x1000);
+    EXPECT_EQ(psid.initAddress, 0x1000);
+    EXPECT_EQ(psid.playAddress, 0x1003);
+    EXPECT_EQ(psid.songs, 1);
+    EXPECT_EQ(psid.startSong, 1);
+    EXPECT_EQ(readPsid(headerLoad).loadAddress, 0x2000);
+    EXPECT_EQ(psidProblemText(PsidProblem::NotPsid), "not a PSID tune");
 }
 
 TEST(Psid, LoadAddressFromDataOrHeader)
 {
     const Bytes program = {0xEA, 0x60, 0x11};
     auto fromData = loaded(makePsid(0, 0x4000, 0x4000, 0x4001, program));
-    EXPECT_EQ(fromData->tune.loadAddress, 0x4000);
-    EXPECT_EQ(fromData->tune.initAddress, 0x4000);
-    EXPECT_EQ(fromData->tune.playAddress, 0x4001);
-    EXPECT_EQ(fromData->memory[0x4000], 0xEA);
-    EXPECT_EQ(fromData->memory[0x4002], 0x11);
+    EXPECT_EQ(fromData->tune().loadAddress, 0x4000);
+    EXPECT_EQ(fromData->tune().initAddress, 0x4000);
+    EXPECT_EQ(fromData->tune().playAddress, 0x4001);
+    EXPECT_EQ(fromData->memory().readByte(0x4000), 0xEA);
+    EXPECT_EQ(fromData->memory().readByte(0x4002), 0x11);
 
     // With a header load address the data are copied whole: no prefix is taken off.
     auto fromHeader = loaded(makePsid(0x1000, 0, 0x1000, 0x1001, program));
-    EXPECT_EQ(fromHeader->tune.loadAddress, 0x1000);
-    EXPECT_EQ(fromHeader->memory[0x1000], 0xEA);
-    EXPECT_EQ(fromHeader->memory[0x1002], 0x11);
+    EXPECT_EQ(fromHeader->tune().loadAddress, 0x1000);
+    EXPECT_EQ(fromHeader->memory().readByte(0x1000), 0xEA);
+    EXPECT_EQ(fromHeader->memory().readByte(0x1002), 0x11);
 }
 
 TEST(Psid, PlayAddressZeroIsTakenFromTheIrqVectorAfterAnExtraInit)
@@ -80,20 +130,20 @@ TEST(Psid, PlayAddressZeroIsTakenFromTheIrqVectorAfterAnExtraInit)
     // init: INC $02; LDA #$34; STA $0314; LDA #$12; STA $0315; STA $03 (song); RTS
     const Bytes program = {0xE6, 0x02, 0xA9, 0x34, 0x8D, 0x14, 0x03, 0xA9, 0x12, 0x8D, 0x15, 0x03, 0x60};
     auto emulator = loaded(makePsid(0, 0x1000, 0x1000, 0, program));
-    EXPECT_EQ(emulator->tune.playAddress, 0x1234);
-    EXPECT_EQ(emulator->memory[0x02], 1);
+    EXPECT_EQ(emulator->tune().playAddress, 0x1234);
+    EXPECT_EQ(emulator->memory().readByte(0x02), 1);
     emulator->initTune(5);
-    EXPECT_EQ(emulator->memory[0x02], 2) << "init runs once while loading and once per song";
+    EXPECT_EQ(emulator->memory().readByte(0x02), 2) << "init runs once while loading and once per song";
 }
 
 TEST(Psid, ProgramPastFFFFIsCutAtTheEndOfMemory)
 {
     const Bytes program = {1, 2, 3, 4};
     auto emulator = loaded(makePsid(0, 0xFFFE, 0x1000, 0x1000, program));
-    EXPECT_EQ(emulator->memory[0xFFFE], 1);
-    EXPECT_EQ(emulator->memory[0xFFFF], 2);
-    EXPECT_EQ(emulator->memory[0x0000], 0);
-    EXPECT_EQ(emulator->memory[0x0001], 0);
+    EXPECT_EQ(emulator->memory().readByte(0xFFFE), 1);
+    EXPECT_EQ(emulator->memory().readByte(0xFFFF), 2);
+    EXPECT_EQ(emulator->memory().readByte(0x0000), 0);
+    EXPECT_EQ(emulator->memory().readByte(0x0001), 0);
 }
 
 TEST(Psid, SongNumberIsPassedToInitUnchanged)
@@ -101,7 +151,7 @@ TEST(Psid, SongNumberIsPassedToInitUnchanged)
     const Bytes program = {0x85, 0x40, 0x60};  // STA $40; RTS
     auto emulator = loaded(makePsid(0, 0x1000, 0x1000, 0x1002, program));
     emulator->initTune(19);
-    EXPECT_EQ(emulator->memory[0x40], 19);
+    EXPECT_EQ(emulator->memory().readByte(0x40), 19);
 }
 
 // A routine that counts in a 24-bit counter at `counter` for ever: INC lo; BNE; INC mid;
@@ -114,8 +164,9 @@ Bytes countingLoop(uint16_t at, uint8_t counter)
 
 long instructionsCounted(const SidEmulator& emulator, uint8_t counter)
 {
-    const long count = emulator.memory[counter] | emulator.memory[counter + 1] << 8 |
-                       emulator.memory[counter + 2] << 16;
+    const MemoryMap& memory = emulator.memory();
+    const long count = memory.readByte(counter) | memory.readByte(uint16_t(counter + 1)) << 8 |
+                       memory.readByte(uint16_t(counter + 2)) << 16;
     return 2 * count + 2 * (count >> 8) + 2 * (count >> 16);
 }
 
@@ -133,7 +184,7 @@ TEST(Psid, NeverReturningRoutinesAreCutOffPerCall)
     std::copy(play.begin(), play.end(), program.begin() + 0x100);
     auto emulator = loaded(makePsid(0, 0x1000, 0x1000, 0x1100, program));
     emulator->initTune(0);
-    EXPECT_EQ(emulator->memory[0x30], 1) << "a long init runs to its end";
+    EXPECT_EQ(emulator->memory().readByte(0x30), 1) << "a long init runs to its end";
 
     std::vector<int16_t> frame(SidEmulator::kFrameSamples);
     long before = 0;
@@ -173,7 +224,7 @@ TEST(Psid, DamagedImagesAreSafe)
     std::vector<int16_t> frame(SidEmulator::kFrameSamples);
     for (const Bytes& image : images) {
         auto emulator = std::make_unique<SidEmulator>();
-        emulator->resetEmulator(44100);
+        emulator->resetEmulator(kAudioRate);
         emulator->loadPsid(image.data(), image.size());
         emulator->initTune(0);
         for (int call = 0; call < 3; ++call)
@@ -190,15 +241,15 @@ struct PlayResult {
 PlayResult play(const Bytes& image, uint8_t song, int frames)
 {
     auto emulator = std::make_unique<SidEmulator>();
-    emulator->resetEmulator(44100);
+    emulator->resetEmulator(kAudioRate);
     emulator->loadPsid(image.data(), image.size());
     PlayResult result;
-    result.allReturned = emulator->callRoutine(emulator->tune.initAddress, song);
+    Cpu6502& cpu = emulator->cpu();
+    result.allReturned = cpu.callRoutine(emulator->tune().initAddress, song, SidEmulator::kInitInstructionLimit);
     std::vector<int16_t> frame(SidEmulator::kFrameSamples);
     for (int i = 0; i < frames; ++i) {
-        result.allReturned &= emulator->callRoutine(emulator->tune.playAddress, 0,
-                                                     SidEmulator::kPlayInstructionLimit);
-        emulator->sidRender(frame.data(), int(frame.size()));
+        result.allReturned &= cpu.callRoutine(emulator->tune().playAddress, 0, SidEmulator::kPlayInstructionLimit);
+        emulator->chip().sidRender(frame.data(), int(frame.size()), emulator->memory());
         int peak = 0;
         for (int16_t sample : frame)
             peak = std::max(peak, std::abs(int(sample)));
@@ -246,7 +297,7 @@ TEST(Psid, RealTunesPlayWithinTheInstructionBound)
             continue;
         ++tunes;
         const Bytes image = readFile(entry.path().string());
-        const int songs = image[0x0E] << 8 | image[0x0F];
+        const int songs = readPsid(image).songs;
         for (int song = 0; song < songs; ++song) {
             const PlayResult result = play(image, uint8_t(song), 500);
             EXPECT_TRUE(result.allReturned) << entry.path() << " song " << song;

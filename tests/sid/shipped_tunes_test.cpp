@@ -1,5 +1,6 @@
 // Our twelve intro tunes, played through our player from the start until their order lists
 // go round and a little beyond: the routine stays in its budget and the sound is clean.
+#include "sid/psid.h"
 #include "tests/sid/tune_files.h"
 #include "tests/sid/tune_run.h"
 
@@ -103,7 +104,7 @@ TEST(ShippedTunes, EverySongPlaysCleanlyUntilItsOrderListsGoRound)
     for (int number = 1; number <= 12; ++number) {
         const Bytes image = readTune(number);
         ASSERT_GT(image.size(), 0x7Eu) << "tune " << number;
-        const int songs = image[0x0E] << 8 | image[0x0F];
+        const int songs = readPsid(image).songs;
         for (int song = 0; song < songs; ++song) {
             SCOPED_TRACE("tune " + std::to_string(number) + " song " + std::to_string(song + 1));
             const Pass pass = playOnePass(image, song);

@@ -1,4 +1,4 @@
-#include "sid/sid.h"
+#include "sid/sid_emulator.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ std::unique_ptr<SidEmulator> freshEmulator()
 std::vector<int16_t> render(SidEmulator& emulator, int count)
 {
     std::vector<int16_t> out(count);
-    emulator.sidRender(out.data(), count);
+    emulator.chip().sidRender(out.data(), count, emulator.memory());
     return out;
 }
 
@@ -49,7 +49,7 @@ TEST(SidChip, WorkedExamplesSampleForSample)
     for (const WorkedExample& example : examples) {
         auto emulator = freshEmulator();
         for (const RegisterWrite& write : example.writes)
-            emulator->sidWrite(write.r, write.value);
+            emulator->chip().sidWrite(write.r, write.value);
         EXPECT_EQ(render(*emulator, 8), example.expected) << example.name;
     }
 }
@@ -60,15 +60,15 @@ TEST(SidChip, LoudResonantMixSaturates)
 {
     auto emulator = freshEmulator();
     for (int v = 0; v < 3; ++v) {
-        emulator->sidWrite(7 * v + 1, 0x08);
-        emulator->sidWrite(7 * v + 3, 0x08);
-        emulator->sidWrite(7 * v + 5, 0x00);
-        emulator->sidWrite(7 * v + 6, 0xF0);
-        emulator->sidWrite(7 * v + 4, 0x41);
+        emulator->chip().sidWrite(7 * v + 1, 0x08);
+        emulator->chip().sidWrite(7 * v + 3, 0x08);
+        emulator->chip().sidWrite(7 * v + 5, 0x00);
+        emulator->chip().sidWrite(7 * v + 6, 0xF0);
+        emulator->chip().sidWrite(7 * v + 4, 0x41);
     }
-    emulator->sidWrite(22, 0x10);
-    emulator->sidWrite(23, 0xF7);
-    emulator->sidWrite(24, 0x1F);
+    emulator->chip().sidWrite(22, 0x10);
+    emulator->chip().sidWrite(23, 0xF7);
+    emulator->chip().sidWrite(24, 0x1F);
     const std::vector<int16_t> out = render(*emulator, 44100);
     int atTop = 0;
     int atBottom = 0;
@@ -91,11 +91,11 @@ TEST(SidChip, RateTablesAndMultipliersAt44100)
     const int32_t decay[16] = {42660, 15468, 7857, 5210, 3322, 2250, 1853, 1581,
                                1262,  506,   253,  158,  126,  42,   25,   15};
     auto emulator = freshEmulator();
-    EXPECT_EQ(emulator->frequencyMultiplier, 359u);
-    EXPECT_EQ(emulator->cutoffMultiplier, 32);
+    EXPECT_EQ(emulator->chip().frequencyMultiplier(), 359u);
+    EXPECT_EQ(emulator->chip().cutoffMultiplier(), 32);
     for (int i = 0; i < 16; ++i) {
-        EXPECT_EQ(emulator->attackRate[i], attack[i]) << "attack " << i;
-        EXPECT_EQ(emulator->decayRate[i], decay[i]) << "decay " << i;
+        EXPECT_EQ(emulator->chip().attackRate(i), attack[i]) << "attack " << i;
+        EXPECT_EQ(emulator->chip().decayRate(i), decay[i]) << "decay " << i;
     }
 }
 
@@ -122,26 +122,26 @@ TEST(SidChip, FrameParametersFromRegisters)
     for (const Case& c : cases) {
         auto emulator = freshEmulator();
         for (const RegisterWrite& write : c.writes)
-            emulator->sidWrite(write.r, write.value);
+            emulator->chip().sidWrite(write.r, write.value);
         render(*emulator, 0);
-        EXPECT_EQ(emulator->filter.cutoff, c.cutoff) << c.name;
-        EXPECT_EQ(emulator->filter.resonance, c.resonance) << c.name;
-        EXPECT_EQ(emulator->voices[0].increment, c.increment0) << c.name;
-        EXPECT_EQ(emulator->voices[0].pulseCompare, c.pulseCompare0) << c.name;
+        EXPECT_EQ(emulator->chip().filter().cutoff, c.cutoff) << c.name;
+        EXPECT_EQ(emulator->chip().filter().resonance, c.resonance) << c.name;
+        EXPECT_EQ(emulator->chip().voice(0).increment, c.increment0) << c.name;
+        EXPECT_EQ(emulator->chip().voice(0).pulseCompare, c.pulseCompare0) << c.name;
     }
 }
 
 TEST(SidChip, PhaseWrapsEvery182Or183SamplesAtFreq0x1000)
 {
     auto emulator = freshEmulator();
-    emulator->sidWrite(1, 0x10);
+    emulator->chip().sidWrite(1, 0x10);
     std::vector<int> wraps;
     uint32_t previous = 0;
     for (int j = 1; j <= 1000; ++j) {
         render(*emulator, 1);
-        if (emulator->voices[0].phase < previous)
+        if (emulator->chip().voice(0).phase < previous)
             wraps.push_back(j);
-        previous = emulator->voices[0].phase;
+        previous = emulator->chip().voice(0).phase;
     }
     ASSERT_GE(wraps.size(), 4u);
     for (size_t i = 1; i < wraps.size(); ++i) {
@@ -153,46 +153,46 @@ TEST(SidChip, PhaseWrapsEvery182Or183SamplesAtFreq0x1000)
 TEST(SidChip, EnvelopeReleaseFloorAndGateRepeats)
 {
     auto emulator = freshEmulator();
-    emulator->sidWrite(4, 0x21);
+    emulator->chip().sidWrite(4, 0x21);
     render(*emulator, 200);
-    ASSERT_EQ(emulator->voices[0].envelope, EnvelopePhase::Decay);
-    emulator->sidWrite(4, 0x21);
-    EXPECT_EQ(emulator->voices[0].envelope, EnvelopePhase::Decay)
+    ASSERT_EQ(emulator->chip().voice(0).envelope, EnvelopePhase::Decay);
+    emulator->chip().sidWrite(4, 0x21);
+    EXPECT_EQ(emulator->chip().voice(0).envelope, EnvelopePhase::Decay)
         << "a second GATE 1 must not restart the attack";
-    emulator->sidWrite(4, 0x20);
-    EXPECT_EQ(emulator->voices[0].envelope, EnvelopePhase::Release);
+    emulator->chip().sidWrite(4, 0x20);
+    EXPECT_EQ(emulator->chip().voice(0).envelope, EnvelopePhase::Release);
     render(*emulator, 44100);
-    EXPECT_EQ(emulator->voices[0].level, 0x40000);
-    const int32_t levelBeforeGate = emulator->voices[0].level;
-    emulator->sidWrite(4, 0x21);
-    EXPECT_EQ(emulator->voices[0].envelope, EnvelopePhase::Attack);
-    EXPECT_EQ(emulator->voices[0].level, levelBeforeGate) << "attack starts from the current level";
+    EXPECT_EQ(emulator->chip().voice(0).level, 0x40000);
+    const int32_t levelBeforeGate = emulator->chip().voice(0).level;
+    emulator->chip().sidWrite(4, 0x21);
+    EXPECT_EQ(emulator->chip().voice(0).envelope, EnvelopePhase::Attack);
+    EXPECT_EQ(emulator->chip().voice(0).level, levelBeforeGate) << "attack starts from the current level";
 }
 
 TEST(SidChip, RaisedSustainIsReachedThroughDecay)
 {
     auto emulator = freshEmulator();
-    emulator->sidWrite(6, 0x40);
-    emulator->sidWrite(4, 0x01);
+    emulator->chip().sidWrite(6, 0x40);
+    emulator->chip().sidWrite(4, 0x01);
     render(*emulator, 20000);
-    ASSERT_EQ(emulator->voices[0].envelope, EnvelopePhase::Sustain);
-    ASSERT_EQ(emulator->voices[0].level, 0x400000);
-    emulator->sidWrite(6, 0x80);
+    ASSERT_EQ(emulator->chip().voice(0).envelope, EnvelopePhase::Sustain);
+    ASSERT_EQ(emulator->chip().voice(0).level, 0x400000);
+    emulator->chip().sidWrite(6, 0x80);
     render(*emulator, 2);
-    EXPECT_EQ(emulator->voices[0].level, 0x800000);
-    EXPECT_EQ(emulator->voices[0].envelope, EnvelopePhase::Sustain);
+    EXPECT_EQ(emulator->chip().voice(0).level, 0x800000);
+    EXPECT_EQ(emulator->chip().voice(0).envelope, EnvelopePhase::Sustain);
 }
 
 TEST(SidChip, TestBitHoldsPhaseAndNoiseRegister)
 {
     auto emulator = freshEmulator();
-    emulator->sidWrite(0, 0xFF);
-    emulator->sidWrite(1, 0xFF);
-    emulator->sidWrite(4, 0x88);
+    emulator->chip().sidWrite(0, 0xFF);
+    emulator->chip().sidWrite(1, 0xFF);
+    emulator->chip().sidWrite(4, 0x88);
     for (int j = 0; j < 50; ++j) {
         render(*emulator, 1);
-        EXPECT_EQ(emulator->voices[0].phase, 0u);
-        EXPECT_EQ(emulator->voices[0].noiseRegister, 0xFFFFFFu);
+        EXPECT_EQ(emulator->chip().voice(0).phase, 0u);
+        EXPECT_EQ(emulator->chip().voice(0).noiseRegister, 0xFFFFFFu);
     }
 }
 
@@ -202,11 +202,11 @@ TEST(SidChip, MutedVoice3IsSilentEvenWhenRouted)
 {
     auto setUp = [](uint8_t voice3Control) {
         auto emulator = freshEmulator();
-        emulator->sidWrite(15, 0x30);
-        emulator->sidWrite(18, voice3Control);
-        emulator->sidWrite(22, 0x40);
-        emulator->sidWrite(23, 0x04);
-        emulator->sidWrite(24, 0x9F);
+        emulator->chip().sidWrite(15, 0x30);
+        emulator->chip().sidWrite(18, voice3Control);
+        emulator->chip().sidWrite(22, 0x40);
+        emulator->chip().sidWrite(23, 0x04);
+        emulator->chip().sidWrite(24, 0x9F);
         return emulator;
     };
     auto sawtooth = setUp(0x21);
@@ -214,20 +214,22 @@ TEST(SidChip, MutedVoice3IsSilentEvenWhenRouted)
     EXPECT_EQ(render(*sawtooth, 4000), render(*noise, 4000));
 }
 
-// Writes through the 6502 so that the full-address sample registers are reached.
+// Writes through the memory map, as the 6502 would, so that the full-address sample
+// registers are reached.
 void startDigi(SidEmulator& emulator, uint16_t start, uint16_t end, uint16_t period,
                uint8_t repeats, uint16_t repeatAddress, uint8_t control)
 {
-    emulator.writeByte(0xD41E, uint8_t(start));
-    emulator.writeByte(0xD41F, uint8_t(start >> 8));
-    emulator.writeByte(0xD43D, uint8_t(end));
-    emulator.writeByte(0xD43E, uint8_t(end >> 8));
-    emulator.writeByte(0xD45D, uint8_t(period));
-    emulator.writeByte(0xD45E, uint8_t(period >> 8));
-    emulator.writeByte(0xD43F, repeats);
-    emulator.writeByte(0xD47E, uint8_t(repeatAddress));
-    emulator.writeByte(0xD47F, uint8_t(repeatAddress >> 8));
-    emulator.writeByte(0xD41D, control);
+    MemoryMap& memory = emulator.memory();
+    memory.writeByte(sid::kDigiStartLo, uint8_t(start));
+    memory.writeByte(sid::kDigiStartHi, uint8_t(start >> 8));
+    memory.writeByte(sid::kDigiEndLo, uint8_t(end));
+    memory.writeByte(sid::kDigiEndHi, uint8_t(end >> 8));
+    memory.writeByte(sid::kDigiPeriodLo, uint8_t(period));
+    memory.writeByte(sid::kDigiPeriodHi, uint8_t(period >> 8));
+    memory.writeByte(sid::kDigiRepeatCount, repeats);
+    memory.writeByte(sid::kDigiRepeatLo, uint8_t(repeatAddress));
+    memory.writeByte(sid::kDigiRepeatHi, uint8_t(repeatAddress >> 8));
+    memory.writeByte(sid::kDigiControl, control);
 }
 
 // Index one past the last sample where the channel changed the output, 0 when never.
@@ -235,8 +237,8 @@ int digiSpan(uint16_t start, uint16_t end, uint16_t period, uint8_t repeats, uin
 {
     auto plain = freshEmulator();
     auto withDigi = freshEmulator();
-    for (int address = 0x2000; address < 0x2100; ++address)
-        withDigi->memory[address] = 0xFF;
+    const std::vector<uint8_t> loud(0x100, 0xFF);
+    withDigi->memory().load(0x2000, loud);
     startDigi(*withDigi, start, end, period, repeats, start, control);
     const std::vector<int16_t> a = render(*plain, 20000);
     const std::vector<int16_t> b = render(*withDigi, 20000);
@@ -272,15 +274,15 @@ TEST(SidChip, DigiChannelPlaysRepeatsAndStaysSilentWhenItCannotPlay)
 TEST(SidChip, DigiCurrentValueSurvivesReset)
 {
     auto emulator = freshEmulator();
-    emulator->memory[0x2000] = 0xFF;
-    emulator->memory[0x2001] = 0xFF;
+    const uint8_t loud[] = {0xFF, 0xFF};
+    emulator->memory().load(0x2000, loud);
     startDigi(*emulator, 0x2000, 0x2001, 10, 0, 0x2000, 0xFE);
     render(*emulator, 100);
-    const int32_t value = emulator->digiValue;
+    const int32_t value = emulator->chip().digiValue();
     EXPECT_EQ(value, 8 * 1024);
     emulator->resetEmulator(44100);
-    EXPECT_EQ(emulator->digiValue, value);
-    EXPECT_FALSE(emulator->digi.active);
+    EXPECT_EQ(emulator->chip().digiValue(), value);
+    EXPECT_FALSE(emulator->chip().digiChannel().active);
 }
 
 }  // namespace

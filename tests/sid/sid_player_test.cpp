@@ -86,7 +86,7 @@ struct ErrorLog {
 std::vector<int16_t> framesAfterInit(const Bytes& image, int song, int first, int last)
 {
     auto emulator = std::make_unique<SidEmulator>();
-    emulator->resetEmulator(44100);
+    emulator->resetEmulator(kAudioRate);
     emulator->loadPsid(image.data(), image.size());
     emulator->initTune(uint8_t(song));
     std::vector<int16_t> samples(last * SidEmulator::kFrameSamples);

@@ -73,18 +73,19 @@ Played play(const Bytes& image, int song, int frames)
         EXPECT_TRUE(call.returned) << "frame " << frame;
         EXPECT_LT(call.instructions, 1000) << "frame " << frame;
         EXPECT_LE(call.modeVolumeWrites, 1) << "frame " << frame;
-        const uint8_t* r = run.emulator().registers;
+        const SidChip& chip = run.emulator().chip();
         for (int v = 0; v < 3; ++v) {
-            const uint8_t* voice = r + 7 * v;
-            out.voices[v].push_back({uint16_t(voice[0] | voice[1] << 8), uint16_t(voice[2] | voice[3] << 8),
-                                     voice[4], voice[5], voice[6]});
+            auto r = [&](int offset) { return chip.registerValue(sid::kVoiceRegisters * v + offset); };
+            out.voices[v].push_back({uint16_t(r(sid::kFreqLo) | r(sid::kFreqHi) << 8),
+                                     uint16_t(r(sid::kPwLo) | r(sid::kPwHi) << 8), r(sid::kControl),
+                                     r(sid::kAttackDecay), r(sid::kSustainRelease)});
         }
-        out.cutoff.push_back(r[22]);
-        out.resonanceFilter.push_back(r[23]);
-        out.modeVolume.push_back(r[24]);
+        out.cutoff.push_back(chip.registerValue(sid::kFcHi));
+        out.resonanceFilter.push_back(chip.registerValue(sid::kResFilt));
+        out.modeVolume.push_back(chip.registerValue(sid::kModeVol));
         out.rounds.push_back(run.orderListRounds());
         run.render(samples.data());
-        out.digiActive.push_back(run.emulator().digi.active);
+        out.digiActive.push_back(chip.digiChannel().active);
     }
     return out;
 }

@@ -2,7 +2,7 @@
 // that each play call's instruction count and its writes to MODE/VOL can be checked.
 #pragma once
 
-#include "sid/sid.h"
+#include "sid/sid_emulator.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,48 +20,45 @@ public:
 
     TuneRun(const std::vector<uint8_t>& image, int song) : emulator_(std::make_unique<SidEmulator>())
     {
-        emulator_->resetEmulator(SidEmulator::kSampleRate);
+        emulator_->resetEmulator(kAudioRate);
         emulator_->loadPsid(image.data(), image.size());
         emulator_->initTune(uint8_t(song));
     }
 
-    // One play call: registers and return address as callRoutine sets them. Before each
-    // instruction MODE/VOL holds a value with the voice-3-off bit, which our routine never
-    // writes, so every write of the routine shows.
+    // One play call, entered as callRoutine enters it. Before each instruction MODE/VOL holds
+    // a value with the voice-3-off bit, which our routine never writes, so every write of
+    // the routine shows.
     Call play()
     {
-        SidEmulator& e = *emulator_;
-        e.a = e.x = e.y = e.p = 0;
-        e.memory[0x01FF] = 0;
-        e.memory[0x01FE] = 0;
-        e.s = 0xFD;
-        e.pc = e.tune.playAddress;
+        Cpu6502& cpu = emulator_->cpu();
+        SidChip& chip = emulator_->chip();
+        cpu.enterRoutine(emulator_->tune().playAddress, 0);
         Call call;
-        uint8_t modeVolume = e.registers[24];
-        constexpr uint8_t kUnwritten = 0x80;
-        while (e.pc > 1 && call.instructions < SidEmulator::kPlayInstructionLimit) {
-            e.registers[24] = kUnwritten;
-            e.cpuStep();
+        uint8_t modeVolume = chip.registerValue(sid::kModeVol);
+        constexpr uint8_t kUnwritten = sid::kVoice3Off;
+        while (cpu.inRoutine() && call.instructions < SidEmulator::kPlayInstructionLimit) {
+            chip.sidWrite(sid::kModeVol, kUnwritten);
+            cpu.cpuStep();
             ++call.instructions;
-            if (e.registers[24] != kUnwritten) {
+            if (chip.registerValue(sid::kModeVol) != kUnwritten) {
                 ++call.modeVolumeWrites;
-                modeVolume = e.registers[24];
+                modeVolume = chip.registerValue(sid::kModeVol);
             }
         }
-        e.registers[24] = modeVolume;
-        call.returned = e.pc <= 1;
+        chip.sidWrite(sid::kModeVol, modeVolume);
+        call.returned = !cpu.inRoutine();
         return call;
     }
 
-    void render(int16_t* out) { emulator_->sidRender(out, SidEmulator::kFrameSamples); }
+    void render(int16_t* out) { emulator_->chip().sidRender(out, SidEmulator::kFrameSamples, emulator_->memory()); }
 
     // The routine's own song state: its first byte counts how often the order lists went round.
     uint8_t orderListRounds() const
     {
-        const SidEmulator& e = *emulator_;
-        const uint16_t load = e.tune.loadAddress;
-        const uint16_t state = uint16_t(e.memory[uint16_t(load + 6)] | e.memory[uint16_t(load + 7)] << 8);
-        return e.memory[state];
+        const MemoryMap& memory = emulator_->memory();
+        const uint16_t load = emulator_->tune().loadAddress;
+        const uint16_t state = uint16_t(memory.readByte(uint16_t(load + 6)) | memory.readByte(uint16_t(load + 7)) << 8);
+        return memory.readByte(state);
     }
 
     SidEmulator& emulator() { return *emulator_; }

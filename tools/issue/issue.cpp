@@ -1,6 +1,7 @@
 #include "tools/issue/issue.h"
 
 #include "assets/skin_geometry.h"
+#include "sid/psid.h"
 #include "tools/issue/manifest.h"
 
 #include <cctype>
@@ -127,15 +128,24 @@ public:
         }
     }
 
-    void loadBinary(const Entry& entry, const std::string& key, std::string_view magic, std::string_view alternative,
-                    size_t minimum, std::string_view kind, BinaryFile& file)
+    void loadBinary(const Entry& entry, const std::string& key, std::string_view magic, size_t minimum,
+                    std::string_view kind, BinaryFile& file)
     {
         if (!readNamed(entry, key, file.bytes))
             return;
         file.name = entry.value;
         const std::string_view head(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
-        if (file.bytes.size() < minimum || !(head.starts_with(magic) || (!alternative.empty() && head.starts_with(alternative))))
+        if (file.bytes.size() < minimum || !head.starts_with(magic))
             error(entry, entry.value + ": not " + std::string(kind));
+    }
+
+    void loadTune(const Entry& entry, const std::string& key, BinaryFile& file)
+    {
+        if (!readNamed(entry, key, file.bytes))
+            return;
+        file.name = entry.value;
+        if (const PsidProblem problem = readPsid(file.bytes).problem; problem != PsidProblem::None)
+            error(entry, entry.value + ": " + std::string(psidProblemText(problem)));
     }
 
     std::string text(const Entry& entry, const std::string& key)
@@ -270,11 +280,10 @@ public:
         loadImage(manifest.glyphSheet, "font.glyphs", 2048, 28, issue.glyphSheet);
         loadImage(manifest.bigFont, "font.big", 1888, 32, issue.bigFont);
         for (int i = 1; i <= kTuneCount; ++i)
-            loadBinary(manifest.tune[i], "tune." + std::to_string(i), "PSID", "RSID", 0x76, "a PSID tune",
-                       issue.tunes[i]);
+            loadTune(manifest.tune[i], "tune." + std::to_string(i), issue.tunes[i]);
         for (int i = 1; i <= kModuleCount; ++i)
-            loadBinary(manifest.module[i], "module." + std::to_string(i), "Extended Module: ", "", 336,
-                       "an XM module", issue.modules[i]);
+            loadBinary(manifest.module[i], "module." + std::to_string(i), "Extended Module: ", 336, "an XM module",
+                       issue.modules[i]);
     }
 
     Issue issue;

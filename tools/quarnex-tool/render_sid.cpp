@@ -1,5 +1,6 @@
 // render-sid: renders a PSID tune through the magazine's SID player into a WAV file.
-#include "sid/sid.h"
+#include "sid/psid.h"
+#include "sid/sid_emulator.h"
 #include "tools/quarnex-tool/commands.h"
 #include "tools/quarnex-tool/files.h"
 
@@ -9,7 +10,6 @@
 namespace quarnex::tool {
 namespace {
 
-constexpr size_t kHeaderSize = 0x76;
 constexpr size_t kMaxTuneBytes = 1 << 20;
 
 int run(const Invocation& args)
@@ -27,29 +27,22 @@ int run(const Invocation& args)
     std::string error;
     if (!readFile(input, kMaxTuneBytes, image, error))
         return args.fail(error);
-    if (image.size() < 4 || std::string(image.begin(), image.begin() + 4) != "PSID")
-        return args.fail("'" + input + "' is not a PSID file");
-    if (image.size() < kHeaderSize)
-        return args.fail("'" + input + "' is cut short inside its PSID header");
-    const size_t dataOffset = image[0x07];
-    const bool loadInData = image[0x08] == 0 && image[0x09] == 0;
-    if (dataOffset + (loadInData ? 2 : 0) >= image.size())
-        return args.fail("'" + input + "' holds no program after its header");
-    const int songs = image[0x0E] << 8 | image[0x0F];
-    const int startSong = image[0x10] << 8 | image[0x11];
-    const int chosen = *song != 0 ? *song : std::max(startSong, 1);
-    if (songs >= 1 && chosen > songs)
+    const PsidImage psid = readPsid(image);
+    if (psid.problem != PsidProblem::None)
+        return args.fail("'" + input + "' is " + std::string(psidProblemText(psid.problem)));
+    const int chosen = *song != 0 ? *song : std::max<int>(psid.startSong, 1);
+    if (psid.songs >= 1 && chosen > psid.songs)
         return args.fail("'" + input + "' has no song " + std::to_string(chosen) + " (songs 1 to " +
-                         std::to_string(songs) + ")");
+                         std::to_string(psid.songs) + ")");
 
     auto emulator = std::make_unique<SidEmulator>();
-    emulator->resetEmulator(SidEmulator::kSampleRate);
+    emulator->resetEmulator(kAudioRate);
     emulator->loadPsid(image.data(), image.size());
     emulator->initTune(uint8_t(chosen - 1));
 
-    const auto sampleCount = uint32_t(*seconds * SidEmulator::kSampleRate + 0.5);
+    const auto sampleCount = uint32_t(*seconds * kAudioRate + 0.5);
     WavWriter wav;
-    if (!wav.open(output, 1, SidEmulator::kSampleRate, sampleCount, error))
+    if (!wav.open(output, 1, kAudioRate, sampleCount, error))
         return args.fail(error);
     ProgressLine progress("render-sid", *seconds);
     int16_t frame[SidEmulator::kFrameSamples];
@@ -58,7 +51,7 @@ int run(const Invocation& args)
         const uint32_t keep = std::min<uint32_t>(SidEmulator::kFrameSamples, sampleCount - done);
         if (!wav.write(std::span<const int16_t>(frame, keep)))
             break;
-        progress.update(double(done + keep) / SidEmulator::kSampleRate);
+        progress.update(double(done + keep) / kAudioRate);
     }
     if (!wav.commit(error))
         return args.fail(error);
