@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <vector>
 
 namespace quarnex {
 namespace {
@@ -329,6 +330,71 @@ TEST(IntroFont, StemsAreEvenOnBothSides)
         ASSERT_GE(runs.size(), 2u) << g.letter;
         EXPECT_EQ(runs.front(), runs.back()) << g.letter << " row " << g.row;
         EXPECT_GE(runs.front(), 5) << g.letter;
+    }
+}
+
+// The runs of ink across one row of a big-font glyph, as (first column, width).
+std::vector<std::pair<int, int>> bigRuns(int code, int row)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < 32; ++x) {
+        if (!bigInk(code, x, row))
+            continue;
+        if (x == 0 || !bigInk(code, x - 1, row))
+            runs.push_back({x, 0});
+        ++runs.back().second;
+    }
+    return runs;
+}
+
+TEST(IntroFont, DiagonalsStepInOneRhythmAtOneWidth)
+{
+    // One stroke per row range: its run (counted from the left) keeps one width, and its
+    // left edge moves by the same amount over every `period` rows. Row 15 is the chrome cut.
+    constexpr int kCutRow = 15;
+    const struct {
+        char letter;
+        int firstRow, lastRow;
+        size_t run;
+        int period;
+    } strokes[] = {{'V', 3, 20, 0, 3}, {'X', 3, 11, 0, 3}, {'Y', 3, 11, 0, 3}, {'N', 13, 20, 1, 4},
+                   {'/', 3, 28, 0, 4}, {'Z', 8, 23, 0, 1}, {'K', 3, 12, 1, 1}, {'K', 19, 28, 1, 1}};
+    for (const auto& s : strokes) {
+        std::vector<std::pair<int, int>> edge;  // (row, left column)
+        for (int row = s.firstRow; row <= s.lastRow; ++row) {
+            if (row == kCutRow && s.letter != '/')
+                continue;
+            const auto runs = bigRuns(s.letter, row);
+            ASSERT_GT(runs.size(), s.run) << s.letter << " row " << row;
+            EXPECT_EQ(runs[s.run].second, bigRuns(s.letter, s.firstRow)[s.run].second) << s.letter << " row " << row;
+            edge.push_back({row, runs[s.run].first});
+        }
+        const auto leftAt = [&](int row) {
+            for (const auto& [r, x] : edge)
+                if (r == row)
+                    return x;
+            return -1;
+        };
+        const int step = leftAt(s.firstRow + s.period) - leftAt(s.firstRow);
+        for (const auto& [row, x] : edge) {
+            const int later = leftAt(row + s.period);
+            EXPECT_TRUE(later < 0 || later - x == step) << s.letter << " rows " << row << ".." << row + s.period;
+        }
+    }
+    // W's middle stem is as wide as its outer ones.
+    for (const auto& run : bigRuns('W', 12))
+        EXPECT_EQ(run.second, 6);
+}
+
+TEST(IntroFont, EveryGlyphIsDistinct)
+{
+    std::set<std::vector<bool>> shapes;
+    for (int code = 33; code <= 90; ++code) {
+        std::vector<bool> shape;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                shape.push_back(bigInk(code, x, y));
+        EXPECT_TRUE(shapes.insert(shape).second) << char(code);
     }
 }
 
