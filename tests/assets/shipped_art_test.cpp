@@ -4,6 +4,7 @@
 #include "assets/bundle.h"
 #include "assets/skin_geometry.h"
 #include "tools/art/skin_source.h"
+#include "tools/skinpaint/paint.h"
 
 #include <gtest/gtest.h>
 
@@ -537,6 +538,60 @@ std::string readFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+SkinArea grown(const SkinArea& a, int by)
+{
+    return {a.x0 - by, a.y0 - by, a.x1 + by, a.y1 + by};
+}
+
+// Distance from (x, y) to the nearest pixel of an area, 0 inside it.
+double distanceTo(const SkinArea& a, int x, int y)
+{
+    return std::hypot(std::max({a.x0 - x, 0, x - a.x1}), std::max({a.y0 - y, 0, y - a.y1}));
+}
+
+// What the reader lays its highlights over: each button with its recess and cast shadow,
+// and the scroll track under the thumb with its walls.
+std::vector<SkinArea> highlighted(int skin)
+{
+    const SkinGeometry& g = skinGeometry(skin);
+    std::vector<SkinArea> areas = {grown(g.thumb.travel(), 2)};
+    for (int i = 1; i <= kSkinButtons; ++i)
+        areas.push_back(grown(g.button[i].box(), 2));
+    return areas;
+}
+
+TEST(Skins, NoRivetOrScrewTouchesAButtonOrTheTrack)
+{
+    for (int skin : {1, 2}) {
+        SCOPED_TRACE(skin == 1 ? "Grunge" : "Carbon");
+        const SkinGeometry& g = skinGeometry(skin);
+        const std::vector<skinpaint::Fastener> fasteners =
+            skin == 1 ? skinpaint::grungeFasteners() : skinpaint::carbonFasteners();
+        ASSERT_FALSE(fasteners.empty());
+        std::vector<SkinArea> clear = highlighted(skin);
+        clear.push_back(g.page);
+        clear.push_back(g.panel);
+        for (const skinpaint::Fastener& f : fasteners)
+            for (const SkinArea& area : clear)
+                EXPECT_GT(distanceTo(area, f.x, f.y), f.reach) << "fastener at " << f.x << "," << f.y;
+        // The shipped picture carries these fasteners, and no glint of a head lies near a
+        // button or the track, wherever a hand may have added one.
+        const ImageAsset& image = shippedIssue().skins[skin];
+        std::vector<std::pair<int, int>> glints;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                if (image.pixels[y * image.width + x] == skinpaint::kFastenerGlint)
+                    glints.push_back({x, y});
+        for (const skinpaint::Fastener& f : fasteners)
+            EXPECT_TRUE(std::any_of(glints.begin(), glints.end(), [&](const auto& p) {
+                return std::abs(p.first - f.x) <= 3 && std::abs(p.second - f.y) <= 3;
+            })) << "no head at " << f.x << "," << f.y;
+        for (const auto& [x, y] : glints)
+            for (const SkinArea& area : highlighted(skin))
+                EXPECT_GT(distanceTo(area, x, y), 2) << "glint at " << x << "," << y;
+    }
 }
 
 TEST(Skins, LabelsReadOnTheirButtonsUnlitHoveredAndLit)
