@@ -154,6 +154,45 @@ TEST(TextFont, CountersStayOpenInBothFaces)
     }
 }
 
+TEST(TextFont, EveryGlyphOfAFaceIsDistinct)
+{
+    for (bool bold : {true, false}) {
+        std::set<Mask> shapes;
+        for (int code = 33; code <= 254; ++code)
+            EXPECT_TRUE(shapes.insert(inkOf(code, bold)).second) << (bold ? "bold " : "light ") << code;
+    }
+}
+
+TEST(TextFont, LightRoundLettersAreSevenWideAndMarksSitLightly)
+{
+    // Round and open letters of the light face span seven columns like the bold face's, so
+    // prose keeps two-pixel letter gaps; bold umlauts are one row of dots, not a block.
+    const auto columns = [](const Mask& ink) {
+        int first = kCellW, last = -1;
+        for (const auto& row : ink)
+            for (int x = 0; x < kCellW; ++x)
+                if (row[size_t(x)])
+                    first = std::min(first, x), last = std::max(last, x);
+        return last - first + 1;
+    };
+    for (char letter : std::string_view("acesounhbdpqg"))
+        EXPECT_EQ(columns(inkOf(letter, false)), 7) << letter;
+    for (int code : {0x84, 0x89, 0x8B, 0x94, 0x81, 0x98}) {
+        const Mask ink = inkOf(code, true);
+        int markRows = 0;
+        for (int y = 0; y < 3; ++y)
+            markRows += std::count(ink[size_t(y)].begin(), ink[size_t(y)].end(), true) > 0;
+        EXPECT_EQ(markRows, 1) << code;
+    }
+    // Ñ and Å keep the capitals' full height under a one-row mark.
+    for (bool bold : {true, false})
+        for (int code : {0xA5, 0x8F}) {
+            const Mask ink = inkOf(code, bold);
+            const auto inked = [&](int y) { return std::count(ink[size_t(y)].begin(), ink[size_t(y)].end(), true) > 0; };
+            EXPECT_TRUE(inked(0) && !inked(1) && inked(2) && inked(9)) << code;
+        }
+}
+
 TEST(TextFont, MarksStandClearOfTheirLetters)
 {
     // Pieces of ink: the letter, and one per dot or mark.
