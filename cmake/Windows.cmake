@@ -12,6 +12,10 @@ if(NOT EXISTS "${QUARNEX_HOST_ISSUEC}")
 endif()
 add_executable(issuec IMPORTED GLOBAL)
 set_target_properties(issuec PROPERTIES IMPORTED_LOCATION ${QUARNEX_HOST_ISSUEC})
+set(QUARNEX_HOST_ICONGEN ${QUARNEX_HOST_BUILD}/tools/icongen/icongen)
+if(NOT EXISTS "${QUARNEX_HOST_ICONGEN}")
+  message(FATAL_ERROR "QUARNEX_HOST_BUILD must be a build for this machine with icongen built (make windows makes one)")
+endif()
 
 # The same optimisation as the Linux build; debug information is left out of the programs.
 set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O2 -DNDEBUG")
@@ -22,14 +26,15 @@ add_link_options(-static -static-libgcc -static-libstdc++)
 
 enable_language(RC)
 
-# The programs' icon, drawn from the intro font.
+# The programs' icon: the desktops' design at every size, drawn by the same tool.
 set(QUARNEX_RC_ICON ${PROJECT_BINARY_DIR}/generated/windows/quarnex.ico)
 add_custom_command(
   OUTPUT ${QUARNEX_RC_ICON}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/generated/windows
-  COMMAND python3 ${PROJECT_SOURCE_DIR}/packaging/windows/make-icon ${PROJECT_SOURCE_DIR}/assets/fonts/bigfont.png
-          ${QUARNEX_RC_ICON}
-  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/windows/make-icon ${PROJECT_SOURCE_DIR}/assets/fonts/bigfont.png
+  COMMAND ${QUARNEX_HOST_ICONGEN} ${PROJECT_SOURCE_DIR}/assets/fonts/bigfont.png
+          ${PROJECT_SOURCE_DIR}/packaging/icons/letter-q.txt ${PROJECT_BINARY_DIR}/generated/windows
+  DEPENDS ${QUARNEX_HOST_ICONGEN} ${PROJECT_SOURCE_DIR}/assets/fonts/bigfont.png
+          ${PROJECT_SOURCE_DIR}/packaging/icons/letter-q.txt
   VERBATIM)
 add_custom_target(quarnex_icon DEPENDS ${QUARNEX_RC_ICON})
 

@@ -4,6 +4,7 @@
 #include "assets/bundle.h"
 #include "assets/skin_geometry.h"
 #include "tools/art/skin_source.h"
+#include "tools/skinpaint/paint.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <vector>
 
 namespace quarnex {
 namespace {
@@ -150,6 +152,45 @@ TEST(TextFont, CountersStayOpenInBothFaces)
         EXPECT_EQ(enclosedRegions(inkOf(g.code, true)), g.counters) << "bold " << char(g.code) << " " << g.code;
         EXPECT_EQ(enclosedRegions(inkOf(g.code, false)), g.counters) << "light " << char(g.code) << " " << g.code;
     }
+}
+
+TEST(TextFont, EveryGlyphOfAFaceIsDistinct)
+{
+    for (bool bold : {true, false}) {
+        std::set<Mask> shapes;
+        for (int code = 33; code <= 254; ++code)
+            EXPECT_TRUE(shapes.insert(inkOf(code, bold)).second) << (bold ? "bold " : "light ") << code;
+    }
+}
+
+TEST(TextFont, LightRoundLettersAreSevenWideAndMarksSitLightly)
+{
+    // Round and open letters of the light face span seven columns like the bold face's, so
+    // prose keeps two-pixel letter gaps; bold umlauts are one row of dots, not a block.
+    const auto columns = [](const Mask& ink) {
+        int first = kCellW, last = -1;
+        for (const auto& row : ink)
+            for (int x = 0; x < kCellW; ++x)
+                if (row[size_t(x)])
+                    first = std::min(first, x), last = std::max(last, x);
+        return last - first + 1;
+    };
+    for (char letter : std::string_view("acesounhbdpqg"))
+        EXPECT_EQ(columns(inkOf(letter, false)), 7) << letter;
+    for (int code : {0x84, 0x89, 0x8B, 0x94, 0x81, 0x98}) {
+        const Mask ink = inkOf(code, true);
+        int markRows = 0;
+        for (int y = 0; y < 3; ++y)
+            markRows += std::count(ink[size_t(y)].begin(), ink[size_t(y)].end(), true) > 0;
+        EXPECT_EQ(markRows, 1) << code;
+    }
+    // Ñ and Å keep the capitals' full height under a one-row mark.
+    for (bool bold : {true, false})
+        for (int code : {0xA5, 0x8F}) {
+            const Mask ink = inkOf(code, bold);
+            const auto inked = [&](int y) { return std::count(ink[size_t(y)].begin(), ink[size_t(y)].end(), true) > 0; };
+            EXPECT_TRUE(inked(0) && !inked(1) && inked(2) && inked(9)) << code;
+        }
 }
 
 TEST(TextFont, MarksStandClearOfTheirLetters)
@@ -332,6 +373,71 @@ TEST(IntroFont, StemsAreEvenOnBothSides)
     }
 }
 
+// The runs of ink across one row of a big-font glyph, as (first column, width).
+std::vector<std::pair<int, int>> bigRuns(int code, int row)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < 32; ++x) {
+        if (!bigInk(code, x, row))
+            continue;
+        if (x == 0 || !bigInk(code, x - 1, row))
+            runs.push_back({x, 0});
+        ++runs.back().second;
+    }
+    return runs;
+}
+
+TEST(IntroFont, DiagonalsStepInOneRhythmAtOneWidth)
+{
+    // One stroke per row range: its run (counted from the left) keeps one width, and its
+    // left edge moves by the same amount over every `period` rows. Row 15 is the chrome cut.
+    constexpr int kCutRow = 15;
+    const struct {
+        char letter;
+        int firstRow, lastRow;
+        size_t run;
+        int period;
+    } strokes[] = {{'V', 3, 20, 0, 3}, {'X', 3, 11, 0, 3}, {'Y', 3, 11, 0, 3}, {'N', 13, 20, 1, 4},
+                   {'/', 3, 28, 0, 4}, {'Z', 8, 23, 0, 1}, {'K', 3, 12, 1, 1}, {'K', 19, 28, 1, 1}};
+    for (const auto& s : strokes) {
+        std::vector<std::pair<int, int>> edge;  // (row, left column)
+        for (int row = s.firstRow; row <= s.lastRow; ++row) {
+            if (row == kCutRow && s.letter != '/')
+                continue;
+            const auto runs = bigRuns(s.letter, row);
+            ASSERT_GT(runs.size(), s.run) << s.letter << " row " << row;
+            EXPECT_EQ(runs[s.run].second, bigRuns(s.letter, s.firstRow)[s.run].second) << s.letter << " row " << row;
+            edge.push_back({row, runs[s.run].first});
+        }
+        const auto leftAt = [&](int row) {
+            for (const auto& [r, x] : edge)
+                if (r == row)
+                    return x;
+            return -1;
+        };
+        const int step = leftAt(s.firstRow + s.period) - leftAt(s.firstRow);
+        for (const auto& [row, x] : edge) {
+            const int later = leftAt(row + s.period);
+            EXPECT_TRUE(later < 0 || later - x == step) << s.letter << " rows " << row << ".." << row + s.period;
+        }
+    }
+    // W's middle stem is as wide as its outer ones.
+    for (const auto& run : bigRuns('W', 12))
+        EXPECT_EQ(run.second, 6);
+}
+
+TEST(IntroFont, EveryGlyphIsDistinct)
+{
+    std::set<std::vector<bool>> shapes;
+    for (int code = 33; code <= 90; ++code) {
+        std::vector<bool> shape;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                shape.push_back(bigInk(code, x, y));
+        EXPECT_TRUE(shapes.insert(shape).second) << char(code);
+    }
+}
+
 TEST(IntroFont, ZeroHashAndQKeepTheirShapes)
 {
     // The counter of a glyph: background not reachable from the glyph's edge.
@@ -471,6 +577,60 @@ std::string readFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+SkinArea grown(const SkinArea& a, int by)
+{
+    return {a.x0 - by, a.y0 - by, a.x1 + by, a.y1 + by};
+}
+
+// Distance from (x, y) to the nearest pixel of an area, 0 inside it.
+double distanceTo(const SkinArea& a, int x, int y)
+{
+    return std::hypot(std::max({a.x0 - x, 0, x - a.x1}), std::max({a.y0 - y, 0, y - a.y1}));
+}
+
+// What the reader lays its highlights over: each button with its recess and cast shadow,
+// and the scroll track under the thumb with its walls.
+std::vector<SkinArea> highlighted(int skin)
+{
+    const SkinGeometry& g = skinGeometry(skin);
+    std::vector<SkinArea> areas = {grown(g.thumb.travel(), 2)};
+    for (int i = 1; i <= kSkinButtons; ++i)
+        areas.push_back(grown(g.button[i].box(), 2));
+    return areas;
+}
+
+TEST(Skins, NoRivetOrScrewTouchesAButtonOrTheTrack)
+{
+    for (int skin : {1, 2}) {
+        SCOPED_TRACE(skin == 1 ? "Grunge" : "Carbon");
+        const SkinGeometry& g = skinGeometry(skin);
+        const std::vector<skinpaint::Fastener> fasteners =
+            skin == 1 ? skinpaint::grungeFasteners() : skinpaint::carbonFasteners();
+        ASSERT_FALSE(fasteners.empty());
+        std::vector<SkinArea> clear = highlighted(skin);
+        clear.push_back(g.page);
+        clear.push_back(g.panel);
+        for (const skinpaint::Fastener& f : fasteners)
+            for (const SkinArea& area : clear)
+                EXPECT_GT(distanceTo(area, f.x, f.y), f.reach) << "fastener at " << f.x << "," << f.y;
+        // The shipped picture carries these fasteners, and no glint of a head lies near a
+        // button or the track, wherever a hand may have added one.
+        const ImageAsset& image = shippedIssue().skins[skin];
+        std::vector<std::pair<int, int>> glints;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                if (image.pixels[y * image.width + x] == skinpaint::kFastenerGlint)
+                    glints.push_back({x, y});
+        for (const skinpaint::Fastener& f : fasteners)
+            EXPECT_TRUE(std::any_of(glints.begin(), glints.end(), [&](const auto& p) {
+                return std::abs(p.first - f.x) <= 3 && std::abs(p.second - f.y) <= 3;
+            })) << "no head at " << f.x << "," << f.y;
+        for (const auto& [x, y] : glints)
+            for (const SkinArea& area : highlighted(skin))
+                EXPECT_GT(distanceTo(area, x, y), 2) << "glint at " << x << "," << y;
+    }
 }
 
 TEST(Skins, LabelsReadOnTheirButtonsUnlitHoveredAndLit)

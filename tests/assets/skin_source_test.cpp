@@ -50,6 +50,21 @@ TEST(SkinLabels, WordsAreCentredInTheirButtonsAndRinged)
     EXPECT_EQ(small[6].ink[0].y, 140);
 }
 
+TEST(SkinLabels, AFaceMayKeepOrDropTheOutline)
+{
+    // Face "g" drops the file's ring, face "f" takes its own entry; a dropped ring also
+    // frees its pixel on each side of the word.
+    const std::string source = labelSource("OI", "outline g none\noutline f 6\nspacing g 1\nlabel 2 g I\n\n: g I\n#\n#\n#\n");
+    issue::Diagnostics diagnostics;
+    const std::vector<StampedLabel> labels = layoutLabels(1, source, "l.txt", diagnostics);
+    ASSERT_FALSE(diagnostics.hasErrors());
+    EXPECT_TRUE(labels[1].outline.empty());
+    EXPECT_EQ(labels[1].ink.size(), 3u);
+    ASSERT_FALSE(labels[0].outline.empty());
+    for (const LabelPixel& p : labels[0].outline)
+        EXPECT_EQ(p.index, 6);
+}
+
 TEST(SkinLabels, ReportsWordsThatCannotBeSet)
 {
     const struct {
@@ -63,6 +78,7 @@ TEST(SkinLabels, ReportsWordsThatCannotBeSet)
         {labelSource("O", "\n: f Z\n#\n##\n"), "every row of a letter has the same width"},
         {labelSource("O", "\n: f Z\n#\n"), "every letter of a face has the same height"},
         {labelSource("O", "label 11 f O\n"), "the button 1..10"},
+        {labelSource("O", "outline f g 7\n"), "'outline FACE ENTRY'"},
         {"colour # 9\noutline 7\nspacing f 1\nlabel 1 f I\n\n: f I\n#\n", "no 'label' for button 2"},
     };
     for (const auto& c : cases) {

@@ -16,7 +16,10 @@ share/applications/org.quarnex.Quarnex.desktop
 share/doc/quarnex/changelog.gz
 share/doc/quarnex/copyright
 share/icons/hicolor/128x128/apps/org.quarnex.Quarnex.png
+share/icons/hicolor/16x16/apps/org.quarnex.Quarnex.png
+share/icons/hicolor/24x24/apps/org.quarnex.Quarnex.png
 share/icons/hicolor/256x256/apps/org.quarnex.Quarnex.png
+share/icons/hicolor/32x32/apps/org.quarnex.Quarnex.png
 share/icons/hicolor/48x48/apps/org.quarnex.Quarnex.png
 share/man/man1/quarnex-tool.1.gz
 share/man/man6/quarnex.6.gz
@@ -28,7 +31,7 @@ desktop-file-validate "$root/share/applications/org.quarnex.Quarnex.desktop" || 
 appstreamcli validate --no-net "$root/share/metainfo/org.quarnex.Quarnex.metainfo.xml" >/dev/null ||
   fail "the AppStream metainfo is not valid"
 grep -qx 'Exec=quarnex' "$root/share/applications/org.quarnex.Quarnex.desktop" || fail "the menu entry runs another program"
-for size in 48 128 256; do
+for size in 16 24 32 48 128 256; do
   [ "$(identify -format '%wx%h' "$root/share/icons/hicolor/${size}x$size/apps/org.quarnex.Quarnex.png")" = "${size}x$size" ] ||
     fail "the $size pixel icon has another size"
 done

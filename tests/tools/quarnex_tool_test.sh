@@ -29,7 +29,7 @@ expect 0 "quarnex-tool $version"                  --version
 expect 2 "quarnex-tool: missing COMMAND"
 expect 2 "quarnex-tool: unknown command 'frob'"  frob
 expect 2 "quarnex-tool: unknown option '--frob'" --frob
-for command in new validate article page pack render-sid render-xm; do
+for command in new validate article page frame pack render-sid render-xm; do
   expect 0 "Usage: quarnex-tool $command"         "$command" --help
   expect 0 "Usage: quarnex-tool $command"         help "$command"
 done
@@ -41,6 +41,8 @@ expect 2 "quarnex-tool page: --skin takes a whole number from 1 to 2, not '3'" p
 expect 2 "quarnex-tool page: unknown option '--frob'"          page 3 --frob
 expect 2 "quarnex-tool page: --top needs a value"              page 3 --top
 expect 2 "quarnex-tool page: missing -o OUT.png"               page 3
+expect 2 "quarnex-tool frame: missing -o OUT.png"              frame --at 1
+expect 2 "quarnex-tool frame: --at takes a number of seconds"             frame --at=-1 -o "$work/f.png"
 expect 2 "quarnex-tool render-xm: --rows takes no value"       render-xm x.xm --rows=1 -o "$work/x.wav"
 expect 2 "quarnex-tool render-sid: --seconds takes a number"   render-sid x.sid --seconds 0 -o "$work/x.wav"
 expect 2 "quarnex-tool validate: unexpected argument 'b'"      validate a b
@@ -58,6 +60,12 @@ ls -A "$work" | grep -q . && { echo "FAIL: files left in $work: $(ls -A "$work")
 # A page of an issue folder compiled at run time.
 expect 0 "" page 3 --issue tests/fixtures/issue --top=0 -o "$work/page.png"
 [ "$(head -c 4 "$work/page.png" | tail -c 3)" = PNG ] || { echo "FAIL: page wrote no PNG" >&2; failures=$((failures + 1)); }
+
+# The intro of an issue folder at two moments: two different frames.
+expect 0 "" frame --issue tests/fixtures/issue --at 0 -o "$work/intro0.png"
+expect 0 "" frame --issue tests/fixtures/issue --at 2.5 -o "$work/intro2.png"
+[ "$(head -c 4 "$work/intro0.png" | tail -c 3)" = PNG ] && ! cmp -s "$work/intro0.png" "$work/intro2.png" ||
+  { echo "FAIL: frame wrote no PNG, or the same frame at two moments" >&2; failures=$((failures + 1)); }
 
 # new: the built-in issue's sources, byte for byte, in a folder that validates; never over
 # an existing one.

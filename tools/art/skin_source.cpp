@@ -17,8 +17,12 @@ struct LabelGlyph {
     std::vector<std::vector<int>> rows;
 };
 
+// A face's outline setting that defers to the file's own.
+constexpr int kOutlineOfFile = -2;
+
 struct LabelFace {
     int spacing = -1;
+    int outline = kOutlineOfFile;  // palette index of its ring, -1 for none
     int height = 0;
     std::map<char, LabelGlyph> glyphs;
 };
@@ -52,10 +56,11 @@ LabelSource readLabels(std::string_view text, const std::string& file, Diagnosti
             else
                 labels.colours[w[1][0]] = value;
         } else if (w[0] == "outline") {
-            if (w.size() != 2 || (w[1] != "none" && !paletteIndex(w[1], value)))
-                bad("write 'outline ENTRY' or 'outline none'");
+            const std::string_view entry = w.back();
+            if (w.size() < 2 || w.size() > 3 || (entry != "none" && !paletteIndex(entry, value)))
+                bad("write 'outline ENTRY', 'outline none', or either for one face: 'outline FACE ENTRY'");
             else
-                labels.outline = w[1] == "none" ? -1 : value;
+                (w.size() == 3 ? labels.faces[std::string(w[1])].outline : labels.outline) = entry == "none" ? -1 : value;
         } else if (w[0] == "spacing") {
             if (w.size() != 3 || !parseNumber(w[2], value) || value < 0 || value > 8)
                 bad("write 'spacing FACE PIXELS', 0..8 pixels between letters");
@@ -138,8 +143,9 @@ void stampWord(int skin, int button, const LabelWords& words, const LabelSource&
     }
     const SkinButton& b = skinGeometry(skin).button[button];
     const int height = face->second.height;
+    const int outline = face->second.outline == kOutlineOfFile ? labels.outline : face->second.outline;
     // Inside the button's one-pixel rim, with room for the outline.
-    const int ring = labels.outline >= 0 ? 1 : 0;
+    const int ring = outline >= 0 ? 1 : 0;
     if (width + 2 * ring > b.w - 1 || height + 2 * ring > b.h - 1) {
         diagnostics.error(file, words.line, 1,
                           "'" + words.text + "' is " + std::to_string(width) + " x " + std::to_string(height) +
@@ -163,7 +169,7 @@ void stampWord(int skin, int button, const LabelWords& words, const LabelSource&
             }
         x0 += glyph->width + face->second.spacing;
     }
-    if (labels.outline < 0)
+    if (outline < 0)
         return;
     for (int y = -1; y <= height; ++y)
         for (int x = -1; x <= width; ++x) {
@@ -177,7 +183,7 @@ void stampWord(int skin, int button, const LabelWords& words, const LabelSource&
                                           inked[size_t(ny)][size_t(nx)]);
                 }
             if (touches)
-                stamped.outline.push_back({left + x, top + y, uint8_t(labels.outline)});
+                stamped.outline.push_back({left + x, top + y, uint8_t(outline)});
         }
 }
 

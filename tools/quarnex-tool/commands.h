@@ -9,6 +9,7 @@ extern const CommandSpec kNewCommand;
 extern const CommandSpec kValidateCommand;
 extern const CommandSpec kArticleCommand;
 extern const CommandSpec kPageCommand;
+extern const CommandSpec kFrameCommand;
 extern const CommandSpec kPackCommand;
 extern const CommandSpec kRenderSidCommand;
 extern const CommandSpec kRenderXmCommand;

@@ -10,7 +10,7 @@ namespace quarnex::tool {
 namespace {
 
 const CommandSpec* const kCommands[] = {
-    &kNewCommand, &kValidateCommand, &kArticleCommand, &kPageCommand, &kPackCommand, &kRenderSidCommand,
+    &kNewCommand, &kValidateCommand, &kArticleCommand, &kPageCommand, &kFrameCommand, &kPackCommand, &kRenderSidCommand,
     &kRenderXmCommand, &kExportCommand,
 };
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace quarnex::skinpaint {
 namespace {
@@ -41,6 +42,7 @@ Materials makePalette(Palette& palette)
     palette.set(kLabelInk + 2, {192, 216, 244});
     palette.set(kLabelInk + 3, {170, 198, 232});
     palette.set(kLabelOutline, {2, 6, 18});
+    palette.set(kFastenerGlint, {250, 252, 255});
     return m;
 }
 
@@ -51,6 +53,8 @@ constexpr SkinArea kTrackFrame = {780, 179, 797, 591};
 constexpr SkinArea kTrackGroove = {782, 193, 793, 578};
 constexpr SkinArea kPanelFrame = {138, 30, 658, 154};
 constexpr int kFrameRadius = 5;
+constexpr int kScrewReach = 7;      // a screw on its round pad
+constexpr int kSunkScrewReach = 4;  // a screw's head alone
 
 // The weave: 6-pixel tows, each crossing over two and under two, the pattern stepping one tow
 // per row so the crossings run in diagonals.
@@ -79,15 +83,17 @@ void paintWeave(Canvas& canvas, const Materials& m)
             const double band = (x - 0.6 * y - 250) / 130.0;
             const double sheen = std::exp(-band * band);
             const double lightFall = 1.0 - 0.35 * y / kSkinHeight;
-            double t = (0.16 + 0.2 * round + 0.06 * (fibres - 0.5)) * ends * lightFall;
-            t += sheen * (across ? 0.5 : 0.18) * round * ends;
+            // The weave reads by direction: tows lying across catch the light, standing tows
+            // stay dim; the gap between tows is only a slight darkening.
+            double t = (0.16 + 0.2 * round + 0.06 * (fibres - 0.5)) * ends * lightFall * (across ? 1.25 : 0.8);
+            t += sheen * (across ? 0.42 : 0.12) * round * ends;
             if ((across ? y % kTow : x % kTow) == 0)
-                t *= 0.35;
+                t *= 0.8;
             canvas.set(x, y, m.weave.dither(t, x, y));
         }
 }
 
-// A faint blue glow on the weave round an outline, fading over a few pixels.
+// A blue glow on the weave round an outline, falling off over a few pixels.
 void glow(Canvas& canvas, const Materials& m, const SkinArea& r, int radius, int reach)
 {
     for (int y = r.y0 - reach; y <= r.y1 + reach; ++y)
@@ -98,9 +104,9 @@ void glow(Canvas& canvas, const Materials& m, const SkinArea& r, int radius, int
             const double d = std::hypot(x - cx, y - cy) - radius;
             if (d > reach)
                 continue;
-            const double strength = 1.0 - d / (reach + 1);
-            if (d < 1 || bayer(x, y) < strength * strength)
-                canvas.set(x, y, m.blue.dither(0.12 + 0.34 * strength, x, y));
+            // Three solid levels, brightest at the outline, so the light falls off evenly.
+            const double level = std::ceil(3.0 * (1.0 - d / (reach + 1))) / 3.0;
+            canvas.set(x, y, m.blue.at(0.08 + 0.42 * level));
         }
 }
 
@@ -150,10 +156,11 @@ void frame(Canvas& canvas, const Materials& m, const SkinArea& outer, std::initi
         }
 }
 
-// A screw on a round pad: dark rim, domed head lit from the top left, a cross slot.
-void screw(Canvas& canvas, const Materials& m, int cx, int cy, bool turned)
+// A screw, on a round pad or sunk in a tray floor: dark rim, domed head lit from the top
+// left, a cross slot.
+void screw(Canvas& canvas, const Materials& m, int cx, int cy, bool turned, bool pad)
 {
-    for (int y = -6; y <= 6; ++y)
+    for (int y = -6; y <= 6 && pad; ++y)
         for (int x = -6; x <= 6; ++x) {
             const double d = std::hypot(x, y);
             if (d <= 6.3)
@@ -162,8 +169,8 @@ void screw(Canvas& canvas, const Materials& m, int cx, int cy, bool turned)
     const int rim = m.steel.at(0.05), slot = m.steel.at(0.04);
     const int lit = m.steel.at(0.95), body = m.steel.at(0.66), dark = m.steel.at(0.3);
     stamp(canvas, cx - 3, cy - 3,
-          {"..ooo..", ".owllo.", "owlllmo", "ollmmdo", "olmmddo", ".odddo.", "..ooo.."},
-          {{'o', rim}, {'w', lit}, {'l', m.steel.at(0.8)}, {'m', body}, {'d', dark}});
+          {"..ooo..", ".ogllo.", "owlllmo", "ollmmdo", "olmmddo", ".odddo.", "..ooo.."},
+          {{'o', rim}, {'g', kFastenerGlint}, {'w', lit}, {'l', m.steel.at(0.8)}, {'m', body}, {'d', dark}});
     if (turned) {
         for (int k = -2; k <= 2; ++k) {
             canvas.set(cx + k, cy + k, slot);
@@ -177,14 +184,32 @@ void screw(Canvas& canvas, const Materials& m, int cx, int cy, bool turned)
     }
 }
 
-void corners(Canvas& canvas, const Materials& m, const SkinArea& r, bool right)
+// The button groups, each seated in a tray: the buttons' bounds and the screws between them.
+struct Tray {
+    int first, last;
+};
+constexpr Tray kTrays[] = {{1, 3}, {4, 6}, {7, 8}, {9, 10}};
+constexpr int kTrayRim = 7, kTrayFloor = 2;
+
+SkinArea trayBounds(const Tray& tray, int inflate)
 {
-    screw(canvas, m, r.x0, r.y0, false);
-    screw(canvas, m, r.x0, r.y1, true);
-    if (right) {
-        screw(canvas, m, r.x1, r.y0, true);
-        screw(canvas, m, r.x1, r.y1, false);
+    SkinArea a = kGeometry.button[tray.first].box();
+    for (int i = tray.first; i <= tray.last; ++i) {
+        const SkinArea b = kGeometry.button[i].box();
+        a = {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
     }
+    return {a.x0 - inflate, a.y0 - inflate, a.x1 + inflate, a.y1 + inflate};
+}
+
+// The floor of a tray: dark weave-black steel, in shadow under its top and left rim.
+void trayFloor(Canvas& canvas, const Materials& m, const SkinArea& floor)
+{
+    for (int y = floor.y0; y <= floor.y1; ++y)
+        for (int x = floor.x0; x <= floor.x1; ++x) {
+            const int fromTop = y - floor.y0, fromLeft = x - floor.x0;
+            const double t = std::min(fromTop, fromLeft) == 0 ? 0.02 : 0.06 + 0.02 * (noise(x * 0.05, y * 1.9, 2, 2, kSeed + 30) - 0.5);
+            canvas.set(x, y, m.steel.dither(t, x, y));
+        }
 }
 
 // Dark gunmetal in a dark slot, brushed along its length, with a soft highlight across its top.
@@ -255,7 +280,34 @@ void logo(Canvas& canvas, const Materials& m)
         }
 }
 
+// The module trays hold a screw in the gap between their two buttons.
+std::vector<Fastener> trayScrews()
+{
+    std::vector<Fastener> screws;
+    for (const Tray& tray : kTrays)
+        if (tray.last == tray.first + 1 && kGeometry.button[tray.first].h < 10) {
+            const SkinArea left = kGeometry.button[tray.first].box(), right = kGeometry.button[tray.last].box();
+            screws.push_back({(left.x1 + right.x0 + 1) / 2, (left.y0 + left.y1 + 1) / 2, kSunkScrewReach});
+        }
+    return screws;
+}
+
 }  // namespace
+
+std::vector<Fastener> carbonFasteners()
+{
+    // The page frame's right corners meet the track's rail, which carries its own screws.
+    const int trackX = (kTrackFrame.x0 + kTrackFrame.x1 + 1) / 2;
+    std::vector<Fastener> fasteners = {
+        {kPageFrame.x0, kPageFrame.y0, kScrewReach},   {kPageFrame.x0, kPageFrame.y1, kScrewReach},
+        {kPanelFrame.x0, kPanelFrame.y0, kScrewReach}, {kPanelFrame.x0, kPanelFrame.y1, kScrewReach},
+        {kPanelFrame.x1, kPanelFrame.y0, kScrewReach}, {kPanelFrame.x1, kPanelFrame.y1, kScrewReach},
+        {trackX, kTrackFrame.y0 + 6, kScrewReach},     {trackX, kTrackFrame.y1 - 6, kScrewReach},
+    };
+    const std::vector<Fastener> trays = trayScrews();
+    fasteners.insert(fasteners.end(), trays.begin(), trays.end());
+    return fasteners;
+}
 
 issue::PaletteImage paintCarbon()
 {
@@ -273,16 +325,17 @@ issue::PaletteImage paintCarbon()
     for (int y = kTrackGroove.y0; y <= kTrackGroove.y1; ++y)
         for (int x = kTrackGroove.x0; x <= kTrackGroove.x1; ++x)
             canvas.set(x, y, x == (kTrackGroove.x0 + kTrackGroove.x1 + 1) / 2 ? m.blue.at(0.2) : m.weave.at(0.02));
-    // The page frame's right corners meet the track's rail, which carries its own screws.
-    corners(canvas, m, kPageFrame, false);
-    corners(canvas, m, kPanelFrame, true);
-    screw(canvas, m, (kTrackFrame.x0 + kTrackFrame.x1 + 1) / 2, kTrackFrame.y0 + 6, true);
-    screw(canvas, m, (kTrackFrame.x0 + kTrackFrame.x1 + 1) / 2, kTrackFrame.y1 - 6, false);
-    // Blue light leaks from every button's slot; the slots themselves stay dark.
-    for (int i = 1; i <= kSkinButtons; ++i) {
-        const SkinArea box = kGeometry.button[i].box();
-        glow(canvas, m, {box.x0 - 1, box.y0 - 1, box.x1 + 1, box.y1 + 1}, 2, 3);
+    // Each group of buttons sits in a railed tray with blue light round it.
+    for (const Tray& tray : kTrays) {
+        const SkinArea outer = trayBounds(tray, kTrayRim), floor = trayBounds(tray, kTrayFloor);
+        glow(canvas, m, outer, kFrameRadius, 3);
+        frame(canvas, m, outer, {floor});
+        trayFloor(canvas, m, floor);
     }
+    // Screw slots turned every which way, as fitted by hand.
+    int n = 0;
+    for (const Fastener& f : carbonFasteners())
+        screw(canvas, m, f.x, f.y, n++ % 3 == 1, f.reach == kScrewReach);
     for (int i = 1; i <= kSkinButtons; ++i)
         button(canvas, m, kGeometry.button[i]);
     logo(canvas, m);

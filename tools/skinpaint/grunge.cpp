@@ -39,6 +39,7 @@ Materials makePalette(Palette& palette)
     palette.set(kLabelInk + 2, {226, 214, 186});
     palette.set(kLabelInk + 3, {208, 194, 164});
     palette.set(kLabelOutline, {8, 6, 4});
+    palette.set(kFastenerGlint, {250, 244, 228});
     return m;
 }
 
@@ -49,6 +50,13 @@ constexpr SkinArea kPageBezel = {8, 186, 797, 584};
 constexpr SkinArea kTrackSlot = {777, 192, 789, 578};
 constexpr SkinArea kPanelBezel = {138, 33, 657, 153};
 constexpr int kPageCut = 7, kPanelCut = 5;
+// The stencilled name, centred in the gutter between the bezels, with its overspray.
+constexpr int kLogoLeft = (kSkinWidth - kLogoWidth) / 2;
+constexpr int kLogoTop = (kPanelBezel.y1 + 2 + kPageBezel.y0 - 2 - kLogoHeight + 1) / 2;
+constexpr SkinArea kLogoBox = {kLogoLeft - 2, kLogoTop - 2, kLogoLeft + kLogoWidth + 1, kLogoTop + kLogoHeight + 1};
+// Half the square each kind of fastener covers with its cast shadow: a wall rivet, a bezel
+// rivet, a countersunk screw.
+constexpr int kRivetReach = 6, kBezelRivetReach = 5, kCountersunkReach = 2;
 
 // Steel plates of the wall, as rectangles whose edges are the seams.
 struct Plate {
@@ -71,30 +79,53 @@ std::vector<Plate> wallPlates()
     return plates;
 }
 
-// Rivets sit in a row 6 pixels inside each plate edge, about every 32 pixels.
-std::vector<std::pair<int, int>> wallRivets(const std::vector<Plate>& plates)
+// Where wall detail must not go: the buttons with their recesses and shadows, the bezels,
+// and the logo. Distance in pixels (Chebyshev) from (x, y) to the nearest of them.
+double distanceToParts(int x, int y)
 {
-    std::vector<std::pair<int, int>> rivets;
+    double nearest = 1e9;
+    const auto consider = [&](const SkinArea& a) {
+        const int dx = std::max({a.x0 - x, 0, x - a.x1}), dy = std::max({a.y0 - y, 0, y - a.y1});
+        nearest = std::min(nearest, double(std::max(dx, dy)));
+    };
+    for (int i = 1; i <= kSkinButtons; ++i) {
+        const SkinArea box = kGeometry.button[i].box();
+        consider({box.x0 - 1, box.y0 - 1, box.x1 + 2, box.y1 + 2});
+    }
+    consider({kPageBezel.x0 - 1, kPageBezel.y0 - 1, kPageBezel.x1 + 1, kPageBezel.y1 + 1});
+    consider({kPanelBezel.x0 - 1, kPanelBezel.y0 - 1, kPanelBezel.x1 + 1, kPanelBezel.y1 + 1});
+    consider(kLogoBox);
+    return nearest;
+}
+
+// One row of rivets per seam, on the plate below or right of it, 8 pixels in, about every
+// 64 pixels; a rivet that would come within 4 pixels of a button, bezel or the logo is left
+// out, so none is ever cut.
+std::vector<Fastener> wallRivets(const std::vector<Plate>& plates)
+{
+    std::vector<Fastener> rivets;
+    const auto place = [&](int x, int y) {
+        if (distanceToParts(x, y) > kRivetReach + 4)
+            rivets.push_back({x, y, kRivetReach});
+    };
     for (const Plate& p : plates) {
         const SkinArea& a = p.area;
-        const int x0 = a.x0 + 6, x1 = a.x1 - 6, y0 = a.y0 + 6, y1 = a.y1 - 6;
-        const int across = std::max(1, (x1 - x0) / 32), down = std::max(1, (y1 - y0) / 32);
-        for (int i = 0; i <= across; ++i) {
-            const int x = x0 + (x1 - x0) * i / across;
-            rivets.emplace_back(x, y0);
-            rivets.emplace_back(x, y1);
-        }
-        for (int j = 1; j < down; ++j) {
-            const int y = y0 + (y1 - y0) * j / down;
-            rivets.emplace_back(x0, y);
-            rivets.emplace_back(x1, y);
-        }
+        const int x0 = a.x0 + 8, x1 = a.x1 - 8, y0 = a.y0 + 8, y1 = a.y1 - 8;
+        const int across = std::max(1, (x1 - x0 + 32) / 64), down = std::max(1, (y1 - y0 + 32) / 64);
+        // The last rivet of a row would pair with the next plate's first: a seam has one row.
+        // Only a plate at the wall's right edge ends its row with a rivet, when it is wide.
+        const bool endsWithRivet = a.x1 == kSkinWidth - 1 && x1 - x0 >= 48;
+        for (int i = 0; i < across || (i == across && endsWithRivet); ++i)
+            place(x0 + (x1 - x0) * i / across, y0);
+        for (int j = 1; j <= down; ++j)
+            place(x0, y0 + (y1 - y0) * j / down);
     }
     return rivets;
 }
 
-// Rust that has run down the wall: streaks from each rivet and along the bottom seams.
-std::vector<float> rustRuns(const std::vector<std::pair<int, int>>& rivets)
+// Rust that has run down the wall from the rivets: each run is widest at its rivet and
+// tapers as it goes, a dark core in a lighter halo, sometimes ending in a drip bead.
+std::vector<float> rustRuns(const std::vector<Fastener>& rivets)
 {
     std::vector<float> field(size_t(kSkinWidth) * kSkinHeight, 0.0f);
     const auto add = [&](int x, int y, double v) {
@@ -104,21 +135,32 @@ std::vector<float> rustRuns(const std::vector<std::pair<int, int>>& rivets)
         }
     };
     int n = 0;
-    for (const auto& [rx, ry] : rivets) {
+    for (const Fastener& r : rivets) {
         ++n;
-        if (unit(rx, ry, kSeed + 2) < 0.35)
+        if (unit(r.x, r.y, kSeed + 2) < 0.3)
             continue;
-        const int streaks = 1 + int(unit(rx, ry, kSeed + 3) * 3);
+        const int streaks = 1 + int(unit(r.x, r.y, kSeed + 3) * 2.2);
         for (int s = 0; s < streaks; ++s) {
-            const int length = 10 + int(unit(n, s, kSeed + 4) * 34);
-            const int width = 1 + int(unit(n, s, kSeed + 5) * 2.5);
-            double x = rx - 1 + unit(n, s, kSeed + 6) * 3;
-            for (int d = 0; d < length; ++d) {
-                x += (unit(n * 64 + s, d, kSeed + 7) - 0.5) * 0.5;
-                const double fade = 1.0 - double(d) / length;
-                for (int w = 0; w < width; ++w)
-                    add(int(x) + w, ry + 3 + d, 0.45 + 0.5 * fade * (w == 0 ? 1.0 : 0.7));
+            const int length = 14 + int(unit(n, s, kSeed + 4) * 40);
+            const double width = 2.2 + unit(n, s, kSeed + 5) * 2.0;
+            double x = r.x - 2 + unit(n, s, kSeed + 6) * 4;
+            int d = 0;
+            for (; d < length && distanceToParts(int(x), r.y + 4 + d) > 3; ++d) {
+                x += (unit(n * 64 + s, d, kSeed + 7) - 0.5) * 0.4;
+                const double left = 1.0 - double(d) / length;
+                const double w = std::max(1.0, width * std::sqrt(left));
+                for (int k = -1; k <= int(w) + 1; ++k) {
+                    const double centre = (k + 0.5) - w / 2;
+                    const double core = std::abs(centre) < w / 4 + 0.5 ? 1.0 : 0.0;
+                    const double inside = std::abs(centre) <= w / 2 + 0.5 ? 1.0 : 0.0;
+                    add(int(x - w / 2) + k, r.y + 4 + d, (0.5 + 0.22 * core + 0.12 * left) * inside);
+                }
             }
+            if (d == length && unit(n, s, kSeed + 8) < 0.4)
+                for (int dy = 0; dy < 3; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        if (std::abs(dx) + std::abs(dy - 1) < 2)
+                            add(int(x) + dx, r.y + 4 + length + dy, 0.84);
         }
     }
     return field;
@@ -138,10 +180,16 @@ double light(int x, int y)
 
 void paintWall(Canvas& canvas, const Materials& m, const std::vector<Plate>& plates, const std::vector<float>& runs)
 {
+    std::vector<float> calmDistance(size_t(kSkinWidth) * kSkinHeight);
+    for (int y = 0; y < kSkinHeight; ++y)
+        for (int x = 0; x < kSkinWidth; ++x)
+            calmDistance[size_t(y) * kSkinWidth + size_t(x)] = float(distanceToParts(x, y));
     for (const Plate& plate : plates) {
         const SkinArea& a = plate.area;
         for (int y = a.y0; y <= a.y1; ++y)
             for (int x = a.x0; x <= a.x1; ++x) {
+                // Wear calms down near the buttons, bezels and logo, where the plate is wiped.
+                const double calm = smoothstep(3, 14, calmDistance[size_t(y) * kSkinWidth + size_t(x)]);
                 const double mottle = noise(x, y, 56, 4, kSeed + 10) - 0.5;
                 const double streak = noise(x * 0.08, y * 1.5, 3, 2, kSeed + 11) - 0.5;
                 double steel = (plate.tone + 0.16 * mottle + 0.05 * streak) * light(x, y);
@@ -150,10 +198,10 @@ void paintWall(Canvas& canvas, const Materials& m, const std::vector<Plate>& pla
                 // The strip where the name is sprayed was wiped clean of oil.
                 const bool underLogo = y > kPanelBezel.y1 && y < kPageBezel.y0;
                 const double stain = underLogo ? 0.0 : smoothstep(0.68, 0.8, noise(x, y, 90, 3, kSeed + 13));
-                const double grime = smoothstep(30, 0, toBottom) * (0.5 + noise(x, y, 20, 3, kSeed + 12)) + stain;
+                const double grime = (smoothstep(30, 0, toBottom) * (0.5 + noise(x, y, 20, 3, kSeed + 12)) + stain) * calm;
                 // Rust: blooms near the plate edges and where the runs came down.
                 const double edge = std::min({x - a.x0, a.x1 - x, y - a.y0, a.y1 - y});
-                const double bloom = noise(x, y, 34, 4, kSeed + 14) + 0.2 * smoothstep(14, 0, edge) - 0.14;
+                const double bloom = (noise(x, y, 34, 4, kSeed + 14) + 0.2 * smoothstep(14, 0, edge) - 0.14) * (0.55 + 0.45 * calm);
                 const double run = runs[size_t(y) * kSkinWidth + size_t(x)];
                 const double rust = std::max(bloom, run * (0.8 + 0.3 * noise(x, y, 6, 2, kSeed + 15)));
                 const double threshold = 0.6 + (bayer(x, y) - 0.5) * 0.12;
@@ -180,9 +228,12 @@ void paintWall(Canvas& canvas, const Materials& m, const std::vector<Plate>& pla
             canvas.set(a.x0 + 1, y, m.steel.dither(0.58 * light(a.x0, y), a.x0, y));
         }
     }
-    // Pitting: a dark pock with a lit lower rim.
-    for (int i = 0; i < 2600; ++i) {
+    // Pitting, in a few weathered patches away from the parts: a dark pock with a lit lower rim.
+    for (int i = 0; i < 9000; ++i) {
         const int x = int(unit(i, 1, kSeed + 16) * kSkinWidth), y = int(unit(i, 2, kSeed + 16) * kSkinHeight);
+        const double patch = noise(x, y, 150, 2, kSeed + 18);
+        if (patch < 0.62 || unit(i, 4, kSeed + 16) > (patch - 0.62) * 4 || calmDistance[size_t(y) * kSkinWidth + size_t(x)] < 10)
+            continue;
         const int depth = canvas.get(x, y);
         if (depth >= m.steel.first && depth < m.steel.first + m.steel.count) {
             canvas.set(x, y, m.steel.at(0.06));
@@ -192,8 +243,24 @@ void paintWall(Canvas& canvas, const Materials& m, const std::vector<Plate>& pla
     }
 }
 
-// A domed rivet, 7 x 7, with its rim, a highlight from the top left and a cast shadow.
+// A domed rivet, 9 x 9, with its rim, a glint from the top left and a cast shadow.
 void rivet(Canvas& canvas, const Materials& m, int cx, int cy)
+{
+    const int shadow = m.steel.at(0.03);
+    for (int d = 1; d <= 2; ++d)
+        for (int k = -3; k <= 3; ++k) {
+            canvas.set(cx + 4 + d - 1, cy + k + d - 1, shadow);
+            canvas.set(cx + k + d - 1, cy + 4 + d - 1, shadow);
+        }
+    stamp(canvas, cx - 4, cy - 4,
+          {"..ooooo..", ".ollllmo.", "olgwllmdo", "olwllmmdo", "olllmmmdo", "olmmmmddo", "ommmmddso", ".odddsso.",
+           "..ooooo.."},
+          {{'o', m.steel.at(0.05)}, {'g', kFastenerGlint}, {'w', m.steel.at(0.9)}, {'l', m.steel.at(0.7)},
+           {'m', m.steel.at(0.48)}, {'d', m.steel.at(0.28)}, {'s', m.steel.at(0.17)}});
+}
+
+// A bezel rivet, 7 x 7, on the wide sides of the page bezel.
+void bezelRivet(Canvas& canvas, const Materials& m, int cx, int cy)
 {
     const int shadow = m.steel.at(0.03);
     for (int d = 1; d <= 2; ++d)
@@ -202,20 +269,17 @@ void rivet(Canvas& canvas, const Materials& m, int cx, int cy)
             canvas.set(cx + k + d - 1, cy + 3 + d - 1, shadow);
         }
     stamp(canvas, cx - 3, cy - 3,
-          {"..ooo..", ".owlmo.", "owllmdo", "olllmdo", "olmmddo", ".odddo.", "..ooo.."},
-          {{'o', m.steel.at(0.05)}, {'w', m.steel.at(0.97)}, {'l', m.steel.at(0.72)}, {'m', m.steel.at(0.5)},
-           {'d', m.steel.at(0.28)}});
+          {"..ooo..", ".oglmo.", "owllmdo", "olllmdo", "olmmddo", ".odddo.", "..ooo.."},
+          {{'o', m.steel.at(0.05)}, {'g', kFastenerGlint}, {'w', m.steel.at(0.9)}, {'l', m.steel.at(0.72)},
+           {'m', m.steel.at(0.5)}, {'d', m.steel.at(0.28)}});
 }
 
-// A small rivet for the narrow bezels, 5 x 5.
-void smallRivet(Canvas& canvas, const Materials& m, int cx, int cy)
+// A countersunk screw, 3 x 3, flush in the thin bezels below their lit edge.
+void countersunkScrew(Canvas& canvas, const Materials& m, int cx, int cy)
 {
-    canvas.set(cx + 3, cy, m.steel.at(0.03));
-    canvas.set(cx + 3, cy + 1, m.steel.at(0.03));
-    canvas.set(cx + 2, cy + 2, m.steel.at(0.03));
-    stamp(canvas, cx - 2, cy - 2, {".ooo.", "owlmo", "olmdo", "omddo", ".ooo."},
-          {{'o', m.steel.at(0.05)}, {'w', m.steel.at(0.95)}, {'l', m.steel.at(0.7)}, {'m', m.steel.at(0.45)},
-           {'d', m.steel.at(0.25)}});
+    stamp(canvas, cx - 1, cy - 1, {"gmd", "msd", "ddo"},
+          {{'g', kFastenerGlint}, {'m', m.steel.at(0.5)}, {'s', m.steel.at(0.06)}, {'d', m.steel.at(0.24)},
+           {'o', m.steel.at(0.1)}});
 }
 
 // A heavy bezel plate: bevelled, brushed, chamfered at the corners, with a dark outline cut
@@ -287,18 +351,60 @@ void scratches(Canvas& canvas, const Materials& m, const SkinArea& area, int cou
     }
 }
 
-void rivetRow(Canvas& canvas, const Materials& m, int x0, int x1, int y, int spacing, bool small)
+// Scrapes where fingers slide off the buttons and tools caught the bezel corners: short,
+// mostly level strokes in a band a few pixels outside each part.
+void handScratches(Canvas& canvas, const Materials& m)
 {
-    const int count = std::max(1, (x1 - x0) / spacing);
-    for (int i = 0; i <= count; ++i)
-        (small ? smallRivet : rivet)(canvas, m, x0 + (x1 - x0) * i / count, y);
+    const SkinArea wall{0, 0, kSkinWidth - 1, kSkinHeight - 1};
+    for (int i = 1; i <= kSkinButtons; ++i) {
+        const SkinArea box = kGeometry.button[i].box();
+        const uint32_t seed = kSeed + 40 + uint32_t(i);
+        for (int k = 0; k < 6; ++k) {
+            const bool below = unit(k, 1, seed) < 0.6;
+            const int x0 = below ? box.x0 + int(unit(k, 2, seed) * (box.x1 - box.x0)) : box.x1 + 4 + int(unit(k, 2, seed) * 7);
+            const int y0 = below ? box.y1 + 5 + int(unit(k, 3, seed) * 6) : box.y0 + int(unit(k, 3, seed) * (box.y1 - box.y0));
+            const double angle = (unit(k, 4, seed) - 0.5) * (below ? 0.5 : 2.2);
+            const int length = 5 + int(unit(k, 5, seed) * 12);
+            for (int d = 0; d < length; ++d) {
+                const int x = int(x0 + d * std::cos(angle)), y = int(y0 + d * std::sin(angle));
+                const int index = canvas.get(x, y);
+                if (wall.contains(x, y) && distanceToParts(x, y) > 2 && index >= m.steel.first &&
+                    index < m.steel.first + m.steel.count)
+                    canvas.set(x, y, std::min(index + 12, m.steel.first + m.steel.count - 1));
+            }
+        }
+    }
 }
 
-void rivetColumn(Canvas& canvas, const Materials& m, int x, int y0, int y1, int spacing, bool small)
+// Every fastener of the bezels: big rivets on the page bezel's wide sides and bottom, ending
+// before the scroll track; countersunk screws in the thin top of the page bezel and all round
+// the panel bezel.
+std::vector<Fastener> bezelFasteners()
 {
-    const int count = std::max(1, (y1 - y0) / spacing);
+    std::vector<Fastener> fasteners;
+    const auto row = [&](int x0, int x1, int y, int spacing, int reach) {
+        const int count = std::max(1, (x1 - x0) / spacing);
+        for (int i = 0; i <= count; ++i)
+            fasteners.push_back({x0 + (x1 - x0) * i / count, y, reach});
+    };
+    row(22, 759, 577, 48, kBezelRivetReach);
+    const int count = (584 - 186) / 40;
     for (int i = 1; i < count; ++i)
-        (small ? smallRivet : rivet)(canvas, m, x, y0 + (y1 - y0) * i / count);
+        fasteners.push_back({13, 186 + (584 - 186) * i / count, kBezelRivetReach});
+    row(24, 759, 189, 48, kCountersunkReach);
+    row(146, 649, 36, 42, kCountersunkReach);
+    row(146, 649, 150, 42, kCountersunkReach);
+    return fasteners;
+}
+
+void fasten(Canvas& canvas, const Materials& m, const Fastener& f)
+{
+    if (f.reach == kRivetReach)
+        rivet(canvas, m, f.x, f.y);
+    else if (f.reach == kBezelRivetReach)
+        bezelRivet(canvas, m, f.x, f.y);
+    else
+        countersunkScrew(canvas, m, f.x, f.y);
 }
 
 void paintBezels(Canvas& canvas, const Materials& m)
@@ -307,13 +413,8 @@ void paintBezels(Canvas& canvas, const Materials& m)
     bezel(canvas, m, kPanelBezel, kPanelCut, {kGeometry.panel});
     scratches(canvas, m, kPageBezel, 90, kSeed + 23);
     scratches(canvas, m, kPanelBezel, 40, kSeed + 24);
-    // Page bezel: big rivets on the wide sides and bottom, small ones on the thin top.
-    rivetRow(canvas, m, 22, 783, 577, 48, false);
-    rivetColumn(canvas, m, 13, 186, 584, 40, false);
-    rivetRow(canvas, m, 24, 782, 188, 48, true);
-    // Panel bezel: small rivets all round.
-    rivetRow(canvas, m, 146, 649, 35, 42, true);
-    rivetRow(canvas, m, 146, 649, 150, 42, true);
+    for (const Fastener& f : bezelFasteners())
+        fasten(canvas, m, f);
     // The track slot: a deep groove, its upper walls in shadow and a glint along the lower.
     for (int y = kTrackSlot.y0; y <= kTrackSlot.y1; ++y)
         for (int x = kTrackSlot.x0; x <= kTrackSlot.x1; ++x) {
@@ -393,17 +494,26 @@ void logo(Canvas& canvas, const Materials& m)
 
 }  // namespace
 
+std::vector<Fastener> grungeFasteners()
+{
+    std::vector<Fastener> fasteners = wallRivets(wallPlates());
+    const std::vector<Fastener> bezels = bezelFasteners();
+    fasteners.insert(fasteners.end(), bezels.begin(), bezels.end());
+    return fasteners;
+}
+
 issue::PaletteImage paintGrunge()
 {
     Palette palette({0, 0, 0});
     const Materials m = makePalette(palette);
     Canvas canvas;
     const std::vector<Plate> plates = wallPlates();
-    const std::vector<std::pair<int, int>> rivets = wallRivets(plates);
+    const std::vector<Fastener> rivets = wallRivets(plates);
     paintWall(canvas, m, plates, rustRuns(rivets));
-    scratches(canvas, m, {0, 0, kSkinWidth - 1, kSkinHeight - 1}, 160, kSeed + 25);
-    for (const auto& [x, y] : rivets)
-        rivet(canvas, m, x, y);
+    scratches(canvas, m, {0, 0, kSkinWidth - 1, kSkinHeight - 1}, 50, kSeed + 25);
+    handScratches(canvas, m);
+    for (const Fastener& f : rivets)
+        fasten(canvas, m, f);
     paintBezels(canvas, m);
     for (int i = 1; i <= kSkinButtons; ++i)
         button(canvas, m, kGeometry.button[i]);
