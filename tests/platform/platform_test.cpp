@@ -1,3 +1,4 @@
+#include "platform/decimal.h"
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>
@@ -188,6 +189,25 @@ TEST(VirtualClockTest, ListenersMayRemoveThemselvesAndAddOthersWhileCalled)
     clock.advance(1);
     clock.advance(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"self", "other", "other", "added"}));
+}
+
+TEST(DecimalTest, ReadsWhatFromCharsReadsAndNothingElse)
+{
+    const struct {
+        const char* text;
+        bool read;
+        double value;
+    } cases[] = {
+        {"12", true, 12},       {"-0.5", true, -0.5}, {".25", true, 0.25}, {"2.5e3", true, 2500},
+        {"0", true, 0},         {"", false, 0},       {"+1", false, 0},    {" 1", false, 0},
+        {"1 ", false, 0},       {"0x10", false, 0},   {"1e999", false, 0}, {"nan", false, 0},
+        {"inf", false, 0},      {"3.", true, 3},      {"1,5", false, 0},   {"--1", false, 0},
+    };
+    for (const auto& c : cases) {
+        double value = -7;
+        EXPECT_EQ(parseDecimal(c.text, value), c.read) << c.text;
+        EXPECT_EQ(value, c.read ? c.value : -7) << c.text;
+    }
 }
 
 }  // namespace

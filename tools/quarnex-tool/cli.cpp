@@ -1,8 +1,8 @@
 #include "tools/quarnex-tool/cli.h"
 
+#include "platform/decimal.h"
+
 #include <charconv>
-#include <cmath>
-#include <cstdlib>
 #include <cstdio>
 
 namespace quarnex::tool {
@@ -50,17 +50,9 @@ bool parse(std::string_view text, int& value)
     return error == std::errc() && stop == end;
 }
 
-// Not every C++ library has from_chars for floating point. strtod in the "C" locale reads
-// the same decimals once what from_chars refuses (blanks, a plus sign, hex) is refused.
 bool parse(std::string_view text, double& value)
 {
-    char buffer[64] = {};
-    if (text.empty() || text.size() >= sizeof buffer || text.find_first_of(" \t\n+xX") != std::string_view::npos)
-        return false;
-    text.copy(buffer, sizeof buffer - 1);
-    char* stop = nullptr;
-    value = std::strtod(buffer, &stop);
-    return stop == buffer + text.size() && std::isfinite(value);
+    return parseDecimal(text, value);
 }
 
 }  // namespace

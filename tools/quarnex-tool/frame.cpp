@@ -3,13 +3,13 @@
 #include "app/magazine.h"
 #include "assets/bundle.h"
 #include "display/display.h"
+#include "platform/decimal.h"
 #include "platform/platform.h"
 #include "sid/sid.h"
 #include "tools/issue/compiled_issue.h"
 #include "tools/quarnex-tool/commands.h"
 #include "xm/xm.h"
 
-#include <charconv>
 #include <cstdio>
 
 namespace quarnex::tool {
@@ -23,8 +23,7 @@ int run(const Invocation& args)
     double at = 0;
     if (args.has("at")) {
         const std::string value = args.text("at");
-        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), at);
-        if (ec != std::errc() || end != value.data() + value.size() || !(at >= 0 && at <= kLongestIntro))
+        if (!parseDecimal(value, at) || !(at >= 0 && at <= kLongestIntro))
             return args.usageError("--at takes a number of seconds from 0 to 600, not '" + value + "'");
     }
     const std::string output = args.text("output");
