@@ -19,9 +19,7 @@ constexpr int kRulesButton = 4;
 constexpr int kHelpButton = 5;
 constexpr int kFirstModuleButton = 7;
 
-// Open row bounds of the menu rows and the menu switch.
-constexpr int kMenuColumnLeft[2] = {146, 400};
-constexpr int kMenuColumnRight[2] = {391, 645};
+// Open row bounds of the menu switch.
 constexpr int kSwitchTop = 104;
 constexpr int kSwitchBottom = 120;
 
@@ -177,10 +175,11 @@ void ControlPanel::handleMenuClick()
     const int menu = shownMenu(reader_.menu);
     const int x = reader_.pointerX;
     const int y = reader_.pointerY;
+    const MenuColumn* columns = skinGeometry(reader_.skin).menuColumn;
     for (int column : {kLeftColumn, kRightColumn}) {
         const int rows = column == kLeftColumn ? kMenuRows : kMenuRows - 1;
         for (int r = 1; r <= rows; ++r) {
-            const bool hit = kMenuColumnLeft[column] < x && x < kMenuColumnRight[column] && menuRowY(r) < y &&
+            const bool hit = columns[column].hitLeft < x && x < columns[column].hitRight && menuRowY(r) < y &&
                              y < menuRowY(r) + 12;
             const int e = kMenuSlotEntry[menu][column][r];
             if (!hit || content_.menuEnabled[e] != 1 || content_.menuSelected[e] != 0)
@@ -194,7 +193,7 @@ void ControlPanel::handleMenuClick()
     }
 
     // The switch begins inside the fourth right row, so a click at y 105..107 does both.
-    if (kMenuColumnLeft[kRightColumn] < x && x < kMenuColumnRight[kRightColumn] && kSwitchTop < y &&
+    if (columns[kRightColumn].hitLeft < x && x < columns[kRightColumn].hitRight && kSwitchTop < y &&
         y < kSwitchBottom) {
         buttons_.buttonState[kChartsMenuButton] = 0;
         buttons_.buttonState[kArticlesMenuButton] = 0;

@@ -22,6 +22,23 @@ inline uint32_t packColour(int red, int green, int blue)
     return static_cast<uint32_t>(red << 16 | green << 8 | blue);
 }
 
+// A colour by its channels, each kept within 0..255 by whoever makes it.
+struct Rgb {
+    int red = 0, green = 0, blue = 0;
+
+    constexpr bool operator==(const Rgb&) const = default;
+};
+
+inline uint32_t packColour(Rgb colour)
+{
+    return packColour(colour.red, colour.green, colour.blue);
+}
+
+// Columns xmin..xmax and rows ymin..ymax of the frame, both ends included.
+struct ClipRect {
+    int xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+};
+
 // Nearest integer, halves to even (the default floating-point rounding mode).
 inline int nearest(double value)
 {
@@ -58,8 +75,8 @@ void clearFrame(FrameBuffer& frame);
 void composeSkinBackgrounds(Skins& skins, int sx, int sy, int dx, int dy, int tx, int ty);
 // Skin 1 copies background 1; any other value copies background 2.
 void copySkinBackground(FrameBuffer& frame, const Skins& skins, int skin);
-// Blends (red, green, blue) with weight alpha/256 over columns x..x+dx, rows y..y+dy.
-void blendBox(FrameBuffer& frame, int x, int y, int dx, int dy, int alpha, int red, int green, int blue);
+// Blends colour with weight alpha/256 over columns x..x+dx, rows y..y+dy.
+void blendBox(FrameBuffer& frame, int x, int y, int dx, int dy, int alpha, Rgb colour);
 // Colours of the animated rule by offset from its start, for one reader phase. Every
 // animated rule of a frame shares the phase, so whoever draws rules keeps one of these and
 // the sines are worked out once per frame and offset, not once per rule.
@@ -194,22 +211,27 @@ struct Font {
 // in three brightnesses each, index 31 black.
 void buildFont(Font& font, const ImageAsset& glyphSheetImage);
 
-// The glyph drawers use the first byte of s and draw nothing for an empty string, a face
-// other than 1 or 2, a colour outside 1..31 or a code below 32. Pixels outside the frame
-// are never written.
+// A face of the text font (1 bold, 2 light) in a colour index (1..31).
+struct TextStyle {
+    int face = 1;
+    int colour = 1;
+};
+
+// The glyph drawers take a character code (0..255) and draw nothing for a face other than 1
+// or 2, a colour outside 1..31 or a code below 32. Pixels outside the frame are never written.
 
 // Opaque 9 x 12 cell with its top-left at (x, y).
-void drawGlyph(FrameBuffer& frame, const Font& font, std::string_view s, int x, int y, int face, int colour);
-// Transparent glyph (sheet value 0 is not written), limited to xmin..xmax, ymin..ymax.
-void drawGlyphClipped(FrameBuffer& frame, const Font& font, std::string_view s, int x, int y,
-                      int xmin, int xmax, int ymin, int ymax, int face, int colour);
+void drawGlyph(FrameBuffer& frame, const Font& font, int code, int x, int y, TextStyle style);
+// Transparent glyph (sheet value 0 is not written), limited to clip.
+void drawGlyphClipped(FrameBuffer& frame, const Font& font, int code, int x, int y, const ClipRect& clip,
+                      TextStyle style);
 // Opaque cell limited to the page band, rows kPageTop..kPageBottom; a space (or any code below 33)
 // paints nothing, so the background under it stays visible.
-void drawGlyphInPage(FrameBuffer& frame, const Font& font, std::string_view s, int x, int y, int face, int colour);
+void drawGlyphInPage(FrameBuffer& frame, const Font& font, int code, int x, int y, TextStyle style);
 // drawGlyph / drawGlyphClipped for each byte of s, advancing 9 pixels per byte.
-void drawText(FrameBuffer& frame, const Font& font, std::string_view s, int x, int y, int face, int colour);
-void drawTextClipped(FrameBuffer& frame, const Font& font, std::string_view s, int x, int y,
-                     int xmin, int xmax, int ymin, int ymax, int face, int colour);
+void drawText(FrameBuffer& frame, const Font& font, std::string_view s, int x, int y, TextStyle style);
+void drawTextClipped(FrameBuffer& frame, const Font& font, std::string_view s, int x, int y, const ClipRect& clip,
+                     TextStyle style);
 
 // Fills both skins' palettes and index images (sized width * height) from the pictures.
 void loadSkinImages(Skins& skins, const ImageAsset& skin1, const ImageAsset& skin2);
