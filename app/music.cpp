@@ -87,29 +87,32 @@ void MusicGlue::pushNoteBar(int note)
     }
 }
 
-void MusicGlue::drawNoteBars()
+void MusicGlue::updateNoteBars()
 {
     for (int channel = 0; channel < reader_.xmChannelCount; ++channel)
         pushNoteBar(xm_.xmCell(channel) & 0xFF);
+    const int baseline = skinGeometry(reader_.skin).noteBars.baseline;
+    for (int i = 0; i < kBarCount; ++i) {
+        if (barTop_[i] < baseline - kBarRise)
+            barTop_[i] = baseline - kBarRise;
+        if (barTop_[i] <= baseline)
+            barTop_[i] += kSinkPerFrame;
+    }
+}
+
+void MusicGlue::drawNoteBars() const
+{
     const NoteBarLayout& bars = skinGeometry(reader_.skin).noteBars;
     for (int i = 0; i < kBarCount; ++i) {
-        if (barTop_[i] < bars.baseline - kBarRise)
-            barTop_[i] = bars.baseline - kBarRise;
-        if (barTop_[i] <= bars.baseline)
-            barTop_[i] += kSinkPerFrame;
         const int left = bars.left + kBarPitch * i;
         for (int y = int(std::floor(barTop_[i])); y <= bars.baseline; ++y)
             std::fill_n(&frame_.at(left, y + bars.drop), kBarWidth, barColour(bars, y));
     }
 }
 
-void MusicGlue::drawTicker(std::string_view tickerText)
+void MusicGlue::updateTicker(std::string_view tickerText)
 {
-    const SkinGeometry& skin = skinGeometry(reader_.skin);
-    const size_t first = size_t(reader_.tickerPos - 1);
-    const std::string_view window = first < tickerText.size() ? tickerText.substr(first, kTickerWindow) : std::string_view{};
-    drawTextClipped(frame_, font_, window, skin.ticker.x - int(std::floor(reader_.tickerShift)), skin.ticker.y,
-                    clipOf(skin.panelClip), kTickerStyle);
+    tickerDrawn_ = {reader_.tickerPos, reader_.tickerShift};
     reader_.tickerShift += 1;
     if (reader_.tickerShift > kGlyphCellWidth) {
         reader_.tickerPos += 1;
@@ -119,5 +122,13 @@ void MusicGlue::drawTicker(std::string_view tickerText)
     }
 }
 
-}  // namespace quarnex
+void MusicGlue::drawTicker(std::string_view tickerText) const
+{
+    const SkinGeometry& skin = skinGeometry(reader_.skin);
+    const size_t first = size_t(tickerDrawn_.pos - 1);
+    const std::string_view window = first < tickerText.size() ? tickerText.substr(first, kTickerWindow) : std::string_view{};
+    drawTextClipped(frame_, font_, window, skin.ticker.x - int(std::floor(tickerDrawn_.shift)), skin.ticker.y,
+                    clipOf(skin.panelClip), kTickerStyle);
+}
 
+}  // namespace quarnex

@@ -65,10 +65,8 @@ bool isViewRow(int row)
 }  // namespace
 
 PageView::PageView(ReaderState& reader, DriverState& driver, const ContentStore& content, FrameBuffer& frame,
-                   const Font& font, KeyStates& keys, DisplayWindow& display, Clock& clock,
-                   std::function<void()> drawReaderScene)
-    : reader_(reader), driver_(driver), content_(content), frame_(frame), font_(font), keys_(keys),
-      display_(display), clock_(clock), drawReaderScene_(std::move(drawReaderScene)),
+                   const Font& font)
+    : reader_(reader), driver_(driver), content_(content), frame_(frame), font_(font),
       chars_(std::make_unique<uint8_t[]>(kViewRows * kViewColumns)),
       colours_(std::make_unique<uint8_t[]>(kViewRows * kViewColumns)),
       fonts_(std::make_unique<uint8_t[]>(kViewRows * kViewColumns)),
@@ -101,6 +99,7 @@ void PageView::loadArticle(int n)
     reader_.scrollOffset = 0;
     reader_.topLine = 0;
     article_ = n;
+    shownOnce_ = false;
 }
 
 void PageView::reloadArticle()
@@ -114,7 +113,7 @@ void PageView::reloadArticle()
     reader_.scrollOffset = reader_.topLine == top ? offset : 0;
 }
 
-void PageView::drawLineRules(int top)
+void PageView::drawLineRules(int top) const
 {
     for (int i = 0; i < kVisibleRows; ++i) {
         const int centre = kLineTop + reader_.scrollOffset + kLineHeight * i + kRuleDrop;
@@ -123,7 +122,7 @@ void PageView::drawLineRules(int top)
     }
 }
 
-void PageView::drawPage(int top)
+void PageView::drawPage(int top) const
 {
     const ClipRect clip = clipOf(skinGeometry(reader_.skin).pageClip);
     for (int i = 0; i < kVisibleRows && top + i < reader_.lineCount; ++i) {
@@ -144,7 +143,7 @@ void PageView::drawPage(int top)
     }
 }
 
-void PageView::drawScrollBar()
+void PageView::drawScrollBar() const
 {
     if (reader_.lineCount <= kVisibleRows)
         return;

@@ -96,8 +96,6 @@ void drawRampBand(FrameBuffer& frame, int step, int y);
 
 // ---- intro screen ---------------------------------------------------------------
 
-class Clock;
-class DisplayWindow;
 class Random;
 
 constexpr int kBigFontWidth = 1888;
@@ -131,37 +129,42 @@ public:
     const BigFont& bigFont() const { return bigFont_; }
     const BigFontPalette& bigFontPalette() const { return bigFontPalette_; }
 
-    // Blocking transitions: for 0.5 s fill the frame with bands of random colours (60 bands of
-    // 10 rows, or 300 of 2 rows), present it and sleep 1 ms, repeatedly.
-    void noiseFadeCoarse(DisplayWindow& display, Clock& clock);
-    void noiseFadeFine(DisplayWindow& display, Clock& clock);
+    // One frame of a noise fade: new random colours for 60 bands of 10 rows (coarse) or
+    // 300 of 2 rows (fine); drawNoise fills the frame with them. A fade shows such frames
+    // for half a second.
+    void noiseFadeCoarse();
+    void noiseFadeFine();
+    void drawNoise() const;
 
     void initStars();
     // 14 ramp bands moving with introPhase.
-    void drawSineBands(double introPhase);
+    void drawSineBands(double introPhase) const;
     // Rebuilds waveTopY, waveMirrorY and rainbowRows for the phase; run before the effects
     // below. gradientRows and mirrorRows do not depend on it and are built with the screen.
     void updateWaveTables(double introPhase);
-    // Moves the stars by introStep and draws them.
-    void drawStars(double introStep);
+    // Keeps where each star shows this frame, then moves it on by introStep; drawStars
+    // draws the stars where they were kept.
+    void moveStars(double introStep);
+    void drawStars() const;
     // introLines 1..9 centred, glyph tops at rows 93, 126, ..., 357.
-    void drawIntroLines(std::span<const std::string_view, kIntroLines + 1> introLines);
+    void drawIntroLines(std::span<const std::string_view, kIntroLines + 1> introLines) const;
     // s centred on column 400, glyph tops at row y; a character without a glyph counts for
     // the centring but leaves no gap.
-    void drawCentredLine(std::string_view s, int y);
+    void drawCentredLine(std::string_view s, int y) const;
     // The glyph at big-font column off with its top left at (x, y): shadow, highlight, then
     // the face in rainbowRows. Clipped to columns 1..798; rows y - 1..y + 32 must be in the frame.
-    void drawBigGlyph(int off, int x, int y);
+    void drawBigGlyph(int off, int x, int y) const;
     // Advances the scroller by introStep (at most 5 pixels) unless now is at or before
-    // scrollerPauseUntil, which a pause marker "a" reaching the left edge sets 4 s ahead; then
-    // draws the visible window of introScrollText.
+    // scrollerPauseUntil, which a pause marker "a" reaching the left edge sets 4 s ahead.
     void updateScroller(std::string_view introScrollText, double introStep, double now, double& scrollerPauseUntil);
+    // The visible window of introScrollText on the wave, where the scroller stands.
+    void drawScroller(std::string_view introScrollText) const;
     // The characters of s on the wave from column x; "a" is drawn blank.
-    void drawScrollerText(std::string_view s, int x);
+    void drawScrollerText(std::string_view s, int x) const;
     // The glyph at big-font column off on the wave at column x, with its mirror image below.
-    void drawWaveGlyph(int off, int x);
+    void drawWaveGlyph(int off, int x) const;
     // Black frame with a blue gradient in rows 1..50.
-    void clearIntroBackground();
+    void clearIntroBackground() const;
 
     std::array<double, kIntroStars + 1> starX{};  // stars 1..300
     std::array<double, kIntroStars + 1> starY{};
@@ -175,12 +178,18 @@ public:
 
 private:
     void buildFixedColourTables();
-    void noiseFade(DisplayWindow& display, Clock& clock, int bandHeight);
+    void rollNoise(int bandHeight);
 
     BigFont bigFont_{};
     BigFontPalette bigFontPalette_{};
     // Per big-font column, bit r set when the pixel in row r is a glyph pixel.
     std::array<uint32_t, kBigFontWidth> glyphRows_{};
+    // Where each star shows this frame: its core's top-left pixel.
+    std::array<int, kIntroStars + 1> starShownX_{};
+    std::array<int, kIntroStars + 1> starShownY_{};
+    // The noise frame: one colour per band of noiseBandHeight_ rows from the top.
+    std::array<uint32_t, kFrameHeight / 2> noiseBands_{};
+    int noiseBandHeight_ = kFrameHeight;
 
     FrameBuffer& frame_;
     Random& random_;
