@@ -11,6 +11,7 @@
 #include "xm/xm.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace quarnex {
@@ -200,8 +201,12 @@ void Magazine::introPass()
         return;
     }
     driver_.introFrameStart = clock.timerSeconds();
+    // All twelve keys are read every pass; several new presses switch in turn.
+    std::array<bool, kTuneCount + 1> tuneKey{};
+    for (int n = 1; n <= kTuneCount; ++n)
+        tuneKey[size_t(n)] = newlyPressed(keys.keyState(kKeyF1 + n - 1));
     for (int n = 1; n <= kTuneCount; ++n) {
-        if (newlyPressed(keys.keyState(kKeyF1 + n - 1)) && driver_.sidTuneNumber != n) {
+        if (tuneKey[size_t(n)] && driver_.sidTuneNumber != n) {
             music_->selectSidTune(n);
             driver_.sidTuneNumber = n;
         }
