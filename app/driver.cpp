@@ -78,21 +78,17 @@ void Magazine::runPass()
 {
     switch (phase_) {
     case Phase::kReleaseWait:
-        releaseWaitPass();
-        break;
+        return releaseWaitPass();
     case Phase::kFades:
-        fadePass();
-        break;
+        return fadePass();
     case Phase::kIntro:
-        introPass();
-        break;
+        return introPass();
     case Phase::kReader:
-        readerPass();
-        break;
+        return readerPass();
     case Phase::kStart:
     case Phase::kEnd:
         phase_ = Phase::kEnd;
-        break;
+        return;
     }
 }
 

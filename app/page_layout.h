@@ -34,7 +34,6 @@ constexpr int kThumbOpacity = 80;
 constexpr int kThumbMaxGlow = 125;
 constexpr int kThumbGlowStep = 5;
 
-
 // Open row range in which the pointer takes the thumb, and the dragging scale: pointer rows
 // from the range's top map to lines at (line count - 32) / 352 lines per row.
 constexpr int kThumbHotTop = kSkinGeometry[1].scrollHot.y0;
