@@ -56,8 +56,12 @@ bool FileWatch::changed(double now)
 {
     State& s = *state_;
     bool hit = s.events && s.events->pending();
-    if (now >= s.nextScan) {
+    // A change the notices reported is stamped at once, so that the next scan does not
+    // report it a second time and put its reload off again.
+    const bool scan = now >= s.nextScan;
+    if (scan)
         s.nextScan = now + kScanInterval;
+    if (scan || hit) {
         for (auto& [file, stamp] : s.stamps) {
             const Stamp current = stampOf(file);
             hit = hit || !(current == stamp);

@@ -3,14 +3,17 @@
 // source file (driver, content store, article loader, page view, menus, music glue).
 #pragma once
 
+#include "app/reader_input.h"
 #include "app/state.h"
 #include "assets/bundle.h"
 #include "display/display.h"
 #include "gfx/gfx.h"
 #include "platform/platform.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string_view>
 
@@ -24,6 +27,7 @@ class MusicGlue;
 class IntroScreen;
 struct ContentStore;
 struct Font;
+struct PanelRequest;
 
 // The services a run needs: real ones for the program, headless ones for tests and tools.
 struct MagazineServices {
@@ -34,8 +38,9 @@ struct MagazineServices {
     XmPlayer& xm;
 };
 
-// The whole program: owns every table, runs the phases, and carries out what a click on the
-// control panel asks for.
+// The whole program: owns every table and runs the phases, one pass a frame: the pass's
+// input, then the update, then a draw that changes nothing but the frame, then the one
+// present, which alone books the phase clocks and runs the frame hook.
 class Magazine {
 public:
     Magazine(MagazineServices services, const IssueBundle& issue);
@@ -49,10 +54,12 @@ public:
     void startUp();
     // What the reader needs once the intro has gone: module 1 playing, both skin backgrounds.
     void enterReader();
-    // The reader frame's drawing up to the ticker; the page wipes call it too.
-    void drawReaderScene();
-    // A whole reader frame: the scene, the scroll bar with its drag, and the pointer.
-    void drawReaderFrame();
+    // The reader frame's drawing up to the ticker; the page wipes draw it too.
+    void drawReaderScene() const;
+    // A whole reader frame: the scene, the scroll bar and the pointer.
+    void drawReaderFrame() const;
+    // A reading frame without input: its update, then its drawing; tools render pages this way.
+    void stepReaderFrame();
     // Puts the reader on article n from line top in the given skin, as a reader who opened it
     // there would see it; tools render pages this way.
     void showArticle(int n, int top, int skin);
@@ -62,7 +69,7 @@ public:
     // tune or the module playing starts again when its file changed. Both issues must live
     // until the call returns, next as long as the magazine shows it.
     void replaceIssue(const IssueBundle& next);
-    // Called after every frame the intro and reader loops show; a live preview reloads there.
+    // Called after every frame the magazine presents; a live preview reloads there.
     void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
 
     const DriverState& driverState() const { return driver_; }
@@ -74,18 +81,27 @@ public:
     const MusicGlue& music() const { return *music_; }
 
 private:
-    class Actions;
+    enum class Phase { kStart, kReleaseWait, kFades, kIntro, kReader, kEnd };
+    enum class Fade { kCoarse, kFine };
 
     bool openDisplay();
-    void waitForRelease();
+    void runPass();
+    void releaseWaitPass();
+    void startFades(std::initializer_list<Fade> fades, Phase then);
+    void fadePass();
+    void fadesDone();
     void startIntro();
-    void runIntro();
+    void introPass();
+    void drawIntroFrame(bool clearBackground) const;
     void changeToReader();
-    void runReader();
-    void shutDown();
+    void readerPass();
+    void readingUpdate();
+    bool carryOut(const PanelRequest& request);
+    void updateReaderScene();
+    void updateReaderFrame();
+    void wipeFrame();
     void presentFrame();
-
-    enum class Phase { kStart, kIntro, kReader };
+    void shutDown();
 
     MagazineServices services_;
     const IssueBundle* issue_;
@@ -100,9 +116,23 @@ private:
     std::unique_ptr<ContentStore> content_;
     std::unique_ptr<PageView> page_;
     std::unique_ptr<MusicGlue> music_;
-    std::unique_ptr<Actions> actions_;
     std::unique_ptr<ControlPanel> panel_;
     std::unique_ptr<IntroScreen> intro_;
+
+    // The noise fades running: fades[next..count-1] are still to come after the one that
+    // ends at fadeEnd_; then the magazine goes on to afterFades_.
+    std::array<Fade, 6> fades_{};
+    int fadeCount_ = 0;
+    int fadeNext_ = 0;
+    double fadeEnd_ = 0;
+    Fade fadeNow_ = Fade::kCoarse;
+    Phase afterFades_ = Phase::kEnd;
+    // The intro has shown a frame, so the next one starts from its own background.
+    bool introShown_ = false;
+    // The reader's input: the keys of this pass and the sample after the last present.
+    ReaderInput input_;
+    // A page change has just ended: the pass whose click began it draws its own frame now.
+    bool finishPageChange_ = false;
 };
 
 }  // namespace quarnex

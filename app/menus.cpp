@@ -19,17 +19,15 @@ constexpr int kRulesButton = 4;
 constexpr int kHelpButton = 5;
 constexpr int kFirstModuleButton = 7;
 
-// Open row bounds of the menu rows and the menu switch.
-constexpr int kMenuColumnLeft[2] = {146, 400};
-constexpr int kMenuColumnRight[2] = {391, 645};
+// Open row bounds of the menu switch.
 constexpr int kSwitchTop = 104;
 constexpr int kSwitchBottom = 120;
 
 }  // namespace
 
 ControlPanel::ControlPanel(ReaderState& reader, DriverState& driver, ContentStore& content, FrameBuffer& frame,
-                           const Font& font, KeyStates& keys, ReaderActions& actions)
-    : reader_(reader), driver_(driver), content_(content), frame_(frame), font_(font), keys_(keys), actions_(actions)
+                           const Font& font)
+    : reader_(reader), driver_(driver), content_(content), frame_(frame), font_(font)
 {
 }
 
@@ -95,92 +93,119 @@ void ControlPanel::clearSelection()
         content_.menuSelected[e] = 0;
 }
 
-void ControlPanel::updateButtons()
+PanelRequest ControlPanel::updateButtons(const ReaderInput& input)
 {
-    if (newlyPressed(keys_.keyState(kKeyF1)))
+    if (input.f1)
         reader_.skin = 1;
-    if (newlyPressed(keys_.keyState(kKeyF1 + 1)))
+    if (input.f2)
         reader_.skin = 2;
-
-    auto& state = buttons_.buttonState;
-
-    if (clickAvailable()) {
-        for (int i = kQuitButton; i <= kHelpButton; ++i) {
-            if (state[i] != 0 || !pointerIn(rectOf(i)))
-                continue;
-            reader_.clickLatch = 1;
-            for (int j = kQuitButton; j <= kHelpButton; ++j)
-                state[j] = 0;
-            state[i] = 1;
-            switch (i) {
-            case kQuitButton:
-                driver_.exitRequested = 1;
-                break;
-            case kChartsMenuButton:
-                reader_.menu = 1;
-                break;
-            case kArticlesMenuButton:
-                reader_.menu = 2;
-                break;
-            case kRulesButton:
-                actions_.openArticle(kRulesArticle);
-                clearSelection();
-                break;
-            case kHelpButton:
-                actions_.openArticle(kHelpArticle);
-                clearSelection();
-                break;
-            }
-        }
+    const PanelRequest page = clickPageButtons();
+    if (page.kind == PanelRequest::Kind::kOpenArticle) {
+        afterPage_ = AfterPage::kButtons;
+        return page;
     }
+    PanelRequest request = clickMusicButton();
+    if (request.kind == PanelRequest::Kind::kNone)
+        request = clickModuleButtons();
+    lightMenuButton();
+    return request;
+}
 
-    // Stop and start are separate steps; the latch keeps one click from doing both.
+// Among buttons first..last, the unlit one under the pointer takes the click: it is lit and
+// the others of the group go out. 0 when none does.
+int ControlPanel::clickGroup(int first, int last)
+{
+    auto& state = buttons_.buttonState;
+    for (int i = first; i <= last; ++i) {
+        if (state[i] != 0 || !pointerIn(rectOf(i)))
+            continue;
+        reader_.clickLatch = 1;
+        for (int j = first; j <= last; ++j)
+            state[j] = 0;
+        state[i] = 1;
+        return i;
+    }
+    return 0;
+}
+
+// Buttons 1..5; the current menu's button is among those that go out, until the pass ends.
+PanelRequest ControlPanel::clickPageButtons()
+{
+    if (!clickAvailable())
+        return {};
+    switch (clickGroup(kQuitButton, kHelpButton)) {
+    case kQuitButton:
+        driver_.exitRequested = 1;
+        break;
+    case kChartsMenuButton:
+        reader_.menu = 1;
+        break;
+    case kArticlesMenuButton:
+        reader_.menu = 2;
+        break;
+    case kRulesButton:
+        return {PanelRequest::Kind::kOpenArticle, kRulesArticle};
+    case kHelpButton:
+        return {PanelRequest::Kind::kOpenArticle, kHelpArticle};
+    }
+    return {};
+}
+
+// Stop and start are separate steps; the latch keeps one click from doing both.
+PanelRequest ControlPanel::clickMusicButton()
+{
+    auto& state = buttons_.buttonState;
     if (clickAvailable() && state[kMusicButton] == 0 && pointerIn(rectOf(kMusicButton))) {
         reader_.clickLatch = 1;
-        actions_.stopMusic();
         state[kMusicButton] = 1;
+        return {PanelRequest::Kind::kStopMusic};
     }
     if (clickAvailable() && state[kMusicButton] == 1 && pointerIn(rectOf(kMusicButton))) {
         reader_.clickLatch = 1;
-        actions_.startMusic();
         state[kMusicButton] = 0;
+        return {PanelRequest::Kind::kStartMusic};
     }
-
-    if (clickAvailable()) {
-        for (int i = kFirstModuleButton; i <= kButtonCount; ++i) {
-            if (state[i] != 0 || !pointerIn(rectOf(i)))
-                continue;
-            reader_.clickLatch = 1;
-            for (int j = kFirstModuleButton; j <= kButtonCount; ++j)
-                state[j] = 0;
-            state[kMusicButton] = 0;
-            state[i] = 1;
-            reader_.tickerPos = 1;
-            reader_.tickerIndex = i - kMusicButton;
-            actions_.playXmTune(i - kMusicButton);
-        }
-    }
-
-    if (reader_.menu == 1)
-        state[kChartsMenuButton] = 1;
-    if (reader_.menu == 2)
-        state[kArticlesMenuButton] = 1;
+    return {};
 }
 
-void ControlPanel::handleMenuClick()
+// A module button also unlights the music button and restarts the ticker on its song.
+PanelRequest ControlPanel::clickModuleButtons()
 {
     if (!clickAvailable())
-        return;
+        return {};
+    const int i = clickGroup(kFirstModuleButton, kButtonCount);
+    if (i == 0)
+        return {};
+    buttons_.buttonState[kMusicButton] = 0;
+    reader_.tickerPos = 1;
+    reader_.tickerIndex = i - kMusicButton;
+    return {PanelRequest::Kind::kPlayModule, i - kMusicButton};
+}
+
+// The current menu's button is lit again at the end of every pass.
+void ControlPanel::lightMenuButton()
+{
+    if (reader_.menu == 1)
+        buttons_.buttonState[kChartsMenuButton] = 1;
+    if (reader_.menu == 2)
+        buttons_.buttonState[kArticlesMenuButton] = 1;
+}
+
+PanelRequest ControlPanel::handleMenuClick()
+{
+    if (!clickAvailable())
+        return {};
     // Any press that gets this far is used up, whether or not it hits a row.
     reader_.clickLatch = 1;
 
     const int menu = shownMenu(reader_.menu);
     const int x = reader_.pointerX;
     const int y = reader_.pointerY;
+    const MenuColumn* columns = skinGeometry(reader_.skin).menuColumn;
     for (int column : {kLeftColumn, kRightColumn}) {
         const int rows = column == kLeftColumn ? kMenuRows : kMenuRows - 1;
         for (int r = 1; r <= rows; ++r) {
-            const bool hit = kMenuColumnLeft[column] < x && x < kMenuColumnRight[column] && menuRowY(r) < y &&
+            const bool hit = columns[column].hitLeft < x && x < columns[column].hitRight && menuRowY(r) < y &&
                              y < menuRowY(r) + 12;
             const int e = kMenuSlotEntry[menu][column][r];
             if (!hit || content_.menuEnabled[e] != 1 || content_.menuSelected[e] != 0)
@@ -189,19 +214,39 @@ void ControlPanel::handleMenuClick()
             content_.menuSelected[e] = 1;
             buttons_.buttonState[kRulesButton] = 0;
             buttons_.buttonState[kHelpButton] = 0;
-            actions_.openArticle(e);
+            afterPage_ = AfterPage::kMenuSwitch;
+            return {PanelRequest::Kind::kOpenArticle, e};
         }
     }
+    switchMenuOnClick();
+    return {};
+}
 
-    // The switch begins inside the fourth right row, so a click at y 105..107 does both.
-    if (kMenuColumnLeft[kRightColumn] < x && x < kMenuColumnRight[kRightColumn] && kSwitchTop < y &&
-        y < kSwitchBottom) {
+// The switch begins inside the fourth right row, so a click at y 105..107 does both.
+void ControlPanel::switchMenuOnClick()
+{
+    const MenuColumn& right = skinGeometry(reader_.skin).menuColumn[kRightColumn];
+    const int x = reader_.pointerX;
+    const int y = reader_.pointerY;
+    if (right.hitLeft < x && x < right.hitRight && kSwitchTop < y && y < kSwitchBottom) {
         buttons_.buttonState[kChartsMenuButton] = 0;
         buttons_.buttonState[kArticlesMenuButton] = 0;
         reader_.menu += 1;
         if (reader_.menu > 2)
             reader_.menu = 1;
     }
+}
+
+// Rules and Help show no marked entry; a menu click may still switch the menu.
+void ControlPanel::pageOpened()
+{
+    if (afterPage_ == AfterPage::kButtons) {
+        clearSelection();
+        lightMenuButton();
+    } else if (afterPage_ == AfterPage::kMenuSwitch) {
+        switchMenuOnClick();
+    }
+    afterPage_ = AfterPage::kNothing;
 }
 
 }  // namespace quarnex

@@ -4,27 +4,28 @@
 
 #include "assets/skin_geometry.h"
 #include "app/content_store.h"
+#include "app/reader_input.h"
 #include "app/state.h"
 #include "gfx/gfx.h"
-#include "platform/platform.h"
 
 #include <array>
 #include <cstdint>
 
 namespace quarnex {
 
-// What a click on the panel can make the reader do; the Magazine implements it.
-class ReaderActions {
-public:
-    virtual ~ReaderActions() = default;
-    // wipeClose, loadArticle(n), wipeOpen.
-    virtual void openArticle(int n) = 0;
-    // A module button: stop and unload the module playing, load module n and play it.
-    virtual void playXmTune(int n) = 0;
-    // The music button while a module plays: xmStop.
-    virtual void stopMusic() = 0;
-    // The music button while stopped: xmPlay, the current module from its beginning.
-    virtual void startMusic() = 0;
+// What a click on the panel asks of the reader; the driver carries it out.
+struct PanelRequest {
+    enum class Kind {
+        kNone,
+        kOpenArticle,  // a page change to article n: wipeClose, loadArticle(n), wipeOpen
+        kPlayModule,   // stop and unload the module playing, load module n and play it
+        kStopMusic,    // xmStop
+        kStartMusic,   // xmPlay: the current module from its beginning
+    };
+    Kind kind = Kind::kNone;
+    int n = 0;
+
+    constexpr bool operator==(const PanelRequest&) const = default;
 };
 
 constexpr int kButtonCount = kSkinButtons;
@@ -49,20 +50,28 @@ struct ButtonTable {
 class ControlPanel {
 public:
     ControlPanel(ReaderState& reader, DriverState& driver, ContentStore& content, FrameBuffer& frame,
-                 const Font& font, KeyStates& keys, ReaderActions& actions);
+                 const Font& font);
 
     // Start-up, in this order: both read the built-in data table from its cursor onwards.
     void readPointerImages();
     void readButtonTable();
 
-    // Each reader frame, in this order: F1/F2 and button clicks, then menu clicks.
-    void updateButtons();
-    void handleMenuClick();
+    // Each reading pass, in this order: F1/F2 and button clicks, then menu clicks. A click
+    // that opens a page returns at once; pageOpened then finishes the pass once the page
+    // change has run.
+    PanelRequest updateButtons(const ReaderInput& input);
+    PanelRequest handleMenuClick();
+    void pageOpened();
+
+    // Each reader frame, wipes included, before the drawing: the button glows and the
+    // hovered menu rows, with the pointer's colours that they choose.
+    void updateButtonGlow();
+    void updateMenuHover();
 
     // The reader scene's buttons and menus, and the pointer with its hot spot at (x, y).
-    void drawButtons();
-    void drawMenus();
-    void drawPointer(int x, int y);
+    void drawButtons() const;
+    void drawMenus() const;
+    void drawPointer(int x, int y) const;
 
     // Unmarks every menu entry.
     void clearSelection();
@@ -71,25 +80,37 @@ public:
     int buttonGlow(int button) const { return buttons_.buttonGlow[button]; }
 
 private:
+    // What is left of a pass whose click opened a page.
+    enum class AfterPage { kNothing, kButtons, kMenuSwitch };
+
     int readData();
     const ButtonRect& rectOf(int button) const;
     bool pointerIn(const ButtonRect& rect) const;
     bool clickAvailable() const;
-    void drawMenuColumn(int column);
+    int clickGroup(int first, int last);
+    PanelRequest clickPageButtons();
+    PanelRequest clickMusicButton();
+    PanelRequest clickModuleButtons();
+    void lightMenuButton();
+    void switchMenuOnClick();
+    void drawMenuColumn(int column) const;
 
     ReaderState& reader_;
     DriverState& driver_;
     ContentStore& content_;
     FrameBuffer& frame_;
     const Font& font_;
-    KeyStates& keys_;
-    ReaderActions& actions_;
 
     int dataCursor_ = 0;
     ButtonTable buttons_;
+    // Each button's glow as this frame draws it, before the hover's rise.
+    std::array<int, kButtonCount + 1> glowDrawn_{};
+    // Per column and row 1..5: 65 for the row under the pointer, else 0.
+    std::array<std::array<int, 6>, 2> bandLight_{};
+    AfterPage afterPage_ = AfterPage::kNothing;
     std::array<uint32_t, kPointerSize * kPointerSize> normalPointer_{};
     std::array<uint32_t, kPointerSize * kPointerSize> hoverPointer_{};
-    RainbowColours rainbow_;
+    mutable RainbowColours rainbow_;  // a cache of the rule colours, not state
 };
 
 }  // namespace quarnex

@@ -11,9 +11,6 @@ constexpr int kRightColumn = 1;
 // Entry 21 has no title and is never selected; it fills the slot of the menu switch.
 constexpr int kSwitchSlotEntry = 21;
 
-// Text x of each column.
-constexpr int kMenuColumnX[2] = {148, 402};
-
 // Text y of row r = 1..5.
 constexpr int menuRowY(int row) { return 48 + 12 * row; }
 

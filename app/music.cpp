@@ -1,5 +1,6 @@
 #include "app/music.h"
 
+#include "app/page_layout.h"
 #include "gfx/gfx.h"
 #include "sid/sid.h"
 #include "xm/xm.h"
@@ -11,44 +12,29 @@ namespace quarnex {
 
 namespace {
 
-constexpr int kBarLeft = 158;
 constexpr int kBarPitch = 12;
 constexpr int kBarWidth = 11;
-constexpr int kBaseline = 147;
-constexpr int kHighestTop = 131;
+constexpr int kBarRise = 16;     // the highest top lies this far above the baseline
 constexpr int kLowestNote = 45;  // note 46 raises bar 1
 constexpr int kNoteRise = 4;       // a note's own bar
 constexpr int kNeighbourRise = 3;  // the bars beside it
 constexpr int kSinkPerFrame = 2;
-constexpr int kSkin2BarDrop = 2;   // skin 2 draws the bars two rows lower
-
-// Bar colours by screen row 133..148, per skin; rows 133 and 134 are black.
 constexpr int kColourRowFirst = 133;
-constexpr uint32_t kBarColours[2][16] = {
-    {0x000000, 0x000000, 0xEEBB33, 0xDDAA33, 0xCC9933, 0xBB8833, 0xAA7733, 0x996622,
-     0x885522, 0x774422, 0x663322, 0x552211, 0x441111, 0x331111, 0x221111, 0x221111},
-    {0x000000, 0x000000, 0x33BBEE, 0x33AADD, 0x3399CC, 0x3388BB, 0x3377AA, 0x226699,
-     0x225588, 0x224477, 0x223366, 0x221155, 0x111144, 0x111133, 0x111122, 0x111122},
-};
 
-uint32_t barColour(int skin, int row)
+// Bar colour by screen row; rows outside 133..148 are black.
+static_assert(kSkinGeometry[1].noteBars.baseline == kSkinGeometry[2].noteBars.baseline);
+
+uint32_t barColour(const NoteBarLayout& bars, int row)
 {
     if (row < kColourRowFirst || row > kColourRowFirst + 15)
         return 0;
-    return kBarColours[skin == 1 ? 0 : 1][row - kColourRowFirst];
+    return bars.colour[row - kColourRowFirst];
 }
 
-// The ticker: 58 characters from column 146 on row 123 (124 in skin 2), clipped to the
-// panel, moving one column a frame and one character every 9 columns.
+// The ticker: 58 characters clipped to the panel, moving one column a frame and one
+// character every 9 columns.
 constexpr int kTickerWindow = 58;
-constexpr int kTickerX = 146;
-constexpr int kTickerY = 123;
-constexpr int kTickerClipLeft = 146;
-constexpr int kTickerClipRight = 649;
-constexpr int kTickerClipTop = 40;
-constexpr int kTickerClipBottom = 145;
-constexpr int kTickerFace = 2;
-constexpr int kTickerColour = 2;
+constexpr TextStyle kTickerStyle{2, 2};
 
 }  // namespace
 
@@ -88,7 +74,7 @@ void MusicGlue::loadXmTune(int n)
 
 void MusicGlue::resetNoteBars()
 {
-    std::fill(barTop_.begin(), barTop_.end() - 1, double(kBaseline));
+    std::fill(barTop_.begin(), barTop_.end() - 1, double(skinGeometry(1).noteBars.baseline));
 }
 
 void MusicGlue::pushNoteBar(int note)
@@ -101,29 +87,32 @@ void MusicGlue::pushNoteBar(int note)
     }
 }
 
-void MusicGlue::drawNoteBars()
+void MusicGlue::updateNoteBars()
 {
     for (int channel = 0; channel < reader_.xmChannelCount; ++channel)
         pushNoteBar(xm_.xmCell(channel) & 0xFF);
-    const int shift = reader_.skin == 1 ? 0 : kSkin2BarDrop;
+    const int baseline = skinGeometry(reader_.skin).noteBars.baseline;
     for (int i = 0; i < kBarCount; ++i) {
-        if (barTop_[i] < kHighestTop)
-            barTop_[i] = kHighestTop;
-        if (barTop_[i] <= kBaseline)
+        if (barTop_[i] < baseline - kBarRise)
+            barTop_[i] = baseline - kBarRise;
+        if (barTop_[i] <= baseline)
             barTop_[i] += kSinkPerFrame;
-        const int left = kBarLeft + kBarPitch * i;
-        for (int y = int(std::floor(barTop_[i])); y <= kBaseline; ++y)
-            std::fill_n(&frame_.at(left, y + shift), kBarWidth, barColour(reader_.skin, y));
     }
 }
 
-void MusicGlue::drawTicker(std::string_view tickerText)
+void MusicGlue::drawNoteBars() const
 {
-    const int y = kTickerY + (reader_.skin == 1 ? 0 : 1);
-    const size_t first = size_t(reader_.tickerPos - 1);
-    const std::string_view window = first < tickerText.size() ? tickerText.substr(first, kTickerWindow) : std::string_view{};
-    drawTextClipped(frame_, font_, window, kTickerX - int(std::floor(reader_.tickerShift)), y, kTickerClipLeft,
-                    kTickerClipRight, kTickerClipTop, kTickerClipBottom, kTickerFace, kTickerColour);
+    const NoteBarLayout& bars = skinGeometry(reader_.skin).noteBars;
+    for (int i = 0; i < kBarCount; ++i) {
+        const int left = bars.left + kBarPitch * i;
+        for (int y = int(std::floor(barTop_[i])); y <= bars.baseline; ++y)
+            std::fill_n(&frame_.at(left, y + bars.drop), kBarWidth, barColour(bars, y));
+    }
+}
+
+void MusicGlue::updateTicker(std::string_view tickerText)
+{
+    tickerDrawn_ = {reader_.tickerPos, reader_.tickerShift};
     reader_.tickerShift += 1;
     if (reader_.tickerShift > kGlyphCellWidth) {
         reader_.tickerPos += 1;
@@ -133,5 +122,13 @@ void MusicGlue::drawTicker(std::string_view tickerText)
     }
 }
 
-}  // namespace quarnex
+void MusicGlue::drawTicker(std::string_view tickerText) const
+{
+    const SkinGeometry& skin = skinGeometry(reader_.skin);
+    const size_t first = size_t(tickerDrawn_.pos - 1);
+    const std::string_view window = first < tickerText.size() ? tickerText.substr(first, kTickerWindow) : std::string_view{};
+    drawTextClipped(frame_, font_, window, skin.ticker.x - int(std::floor(tickerDrawn_.shift)), skin.ticker.y,
+                    clipOf(skin.panelClip), kTickerStyle);
+}
 
+}  // namespace quarnex

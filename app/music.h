@@ -27,11 +27,16 @@ public:
     // Tunes and modules from now on come from issue.
     void setIssue(const IssueBundle& issue) { issue_ = &issue; }
     void resetNoteBars();
-    // Pushes the bars for the notes of the row being heard, then paints them.
-    void drawNoteBars();
+    // Each reader frame while the music plays: pushes the bars for the notes of the row
+    // being heard, then lets every bar sink; drawNoteBars paints them as they then stand.
+    void updateNoteBars();
+    void drawNoteBars() const;
     // One note's push: its bar rises by 4, its neighbours by 3 (notes 46..83 only).
     void pushNoteBar(int note);
-    void drawTicker(std::string_view tickerText);
+    // Each reader frame: keeps the window this frame shows, then moves the ticker on one
+    // column; drawTicker draws the window kept.
+    void updateTicker(std::string_view tickerText);
+    void drawTicker(std::string_view tickerText) const;
 
     double barTop(int bar) const { return barTop_[bar]; }
 
@@ -45,6 +50,11 @@ private:
     FrameBuffer& frame_;
     const Font& font_;
     std::array<double, kBarCount + 1> barTop_{};
+    struct TickerWindow {
+        int pos = 1;
+        double shift = 0;
+    };
+    TickerWindow tickerDrawn_;
     int xmTune_ = 0;
 };
 

@@ -1,5 +1,6 @@
 // Geometry of the article page and its scroll bar, shared by the page's drawing, input and
-// wipe. Rows and columns are frame pixels; ranges are inclusive unless named open.
+// wipe, and the bridge from the skin geometry to the drawing primitives. Rows and columns
+// are frame pixels; ranges are inclusive unless named open.
 #pragma once
 
 #include "assets/skin_geometry.h"
@@ -12,8 +13,13 @@ constexpr int kLineTop = 175;
 constexpr int kLineHeight = kGlyphCellHeight;
 constexpr int kTextLeft = 23;  // column 0 of the view tables (always empty)
 
-// Skin 2's page band reaches one row further down than skin 1's.
-constexpr int pageBottom(int skin) { return skin == 1 ? kPageBottom : kPageBottom + 1; }
+constexpr ClipRect clipOf(const SkinArea& area) { return {area.x0, area.x1, area.y0, area.y1}; }
+constexpr Rgb rgbOf(const SkinColour& colour) { return {colour.red, colour.green, colour.blue}; }
+
+// The page band of the transparent glyphs and the wipe; skin 2's reaches one row further down.
+constexpr int pageBottom(int skin) { return skinGeometry(skin).pageClip.y1; }
+static_assert(kSkinGeometry[1].pageClip.y0 == kPageTop && kSkinGeometry[2].pageClip.y0 == kPageTop &&
+              kSkinGeometry[1].pageClip.y1 == kPageBottom);
 
 // The scroll-bar thumb: its columns, rows and the pointer's hot range are the skin's (the
 // picture draws its track there); the reader adds the colours and the glow. Its top runs from
@@ -27,18 +33,6 @@ constexpr int kThumbDy = kThumb.dy;  // rows top..top + 19
 constexpr int kThumbOpacity = 80;
 constexpr int kThumbMaxGlow = 125;
 constexpr int kThumbGlowStep = 5;
-
-struct ThumbStyle {
-    int red, green, blue;              // the thumb
-    int glowRed, glowGreen, glowBlue;  // the hover glow over it
-};
-
-// Per skin, index 0 for skin 1 and 1 for every other.
-constexpr ThumbStyle kThumbStyles[2] = {
-    {100, 150, 250, 100, 125, 200},
-    {50, 150, 250, 100, 150, 250},
-};
-constexpr const ThumbStyle& thumbStyle(int skin) { return kThumbStyles[skin == 1 ? 0 : 1]; }
 
 // Open row range in which the pointer takes the thumb, and the dragging scale: pointer rows
 // from the range's top map to lines at (line count - 32) / 352 lines per row.

@@ -67,10 +67,8 @@ bool isViewRow(int row)
 }  // namespace
 
 PageView::PageView(ReaderState& reader, DriverState& driver, const ContentStore& content, FrameBuffer& frame,
-                   const Font& font, KeyStates& keys, DisplayWindow& display, Clock& clock,
-                   std::function<void()> drawReaderScene)
-    : reader_(reader), driver_(driver), content_(content), frame_(frame), font_(font), keys_(keys),
-      display_(display), clock_(clock), drawReaderScene_(std::move(drawReaderScene)),
+                   const Font& font)
+    : reader_(reader), driver_(driver), content_(content), frame_(frame), font_(font),
       chars_(std::make_unique<uint8_t[]>(kViewRows * kViewColumns)),
       colours_(std::make_unique<uint8_t[]>(kViewRows * kViewColumns)),
       fonts_(std::make_unique<uint8_t[]>(kViewRows * kViewColumns)),
@@ -103,6 +101,7 @@ void PageView::loadArticle(int n)
     reader_.scrollOffset = 0;
     reader_.topLine = 0;
     article_ = n;
+    shownOnce_ = false;
 }
 
 void PageView::reloadArticle()
@@ -116,7 +115,7 @@ void PageView::reloadArticle()
     reader_.scrollOffset = reader_.topLine == top ? offset : 0;
 }
 
-void PageView::drawLineRules(int top)
+void PageView::drawLineRules(int top) const
 {
     for (int i = 0; i < kVisibleRows; ++i) {
         const int centre = kLineTop + reader_.scrollOffset + kLineHeight * i + kRuleDrop;
@@ -125,9 +124,9 @@ void PageView::drawLineRules(int top)
     }
 }
 
-void PageView::drawPage(int top)
+void PageView::drawPage(int top) const
 {
-    const int clipBottom = pageBottom(reader_.skin);
+    const ClipRect clip = clipOf(skinGeometry(reader_.skin).pageClip);
     for (int i = 0; i < kVisibleRows && top + i < reader_.lineCount; ++i) {
         const int row = top + i;
         if (!isViewRow(row))
@@ -136,28 +135,25 @@ void PageView::drawPage(int top)
         const bool opaque = i > 0 && i <= kLastOpaqueLine && markers_[row] == "0";
         for (int c = 0; c < kViewColumns; ++c) {
             const int x = kTextLeft + kGlyphCellWidth * c;
-            const uint8_t& ch = chars_[cell(row, c)];
-            const std::string_view character(reinterpret_cast<const char*>(&ch), ch == kNoCharacter ? 0 : 1);
-            const int face = fonts_[cell(row, c)];
-            const int colour = colours_[cell(row, c)];
+            const int code = chars_[cell(row, c)];
+            const TextStyle style{fonts_[cell(row, c)], colours_[cell(row, c)]};
             if (opaque)
-                drawGlyphInPage(frame_, font_, character, x, y, face, colour);
+                drawGlyphInPage(frame_, font_, code, x, y, style);
             else
-                drawGlyphClipped(frame_, font_, character, x, y, 0, kFrameWidth, kPageTop, clipBottom, face, colour);
+                drawGlyphClipped(frame_, font_, code, x, y, clip, style);
         }
     }
 }
 
-void PageView::drawScrollBar()
+void PageView::drawScrollBar() const
 {
     if (reader_.lineCount <= kVisibleRows)
         return;
     const int y = nearest(kThumbTop + kThumbTravel / maxTopLine() * reader_.topLine);
-    const ThumbStyle& thumb = thumbStyle(reader_.skin);
-    const ScrollThumb& place = skinGeometry(reader_.skin).thumb;
-    blendBox(frame_, place.x, y, place.dx, kThumbDy, kThumbOpacity, thumb.red, thumb.green, thumb.blue);
-    blendBox(frame_, place.x, y, place.dx, kThumbDy, reader_.scrollBarGlow, thumb.glowRed, thumb.glowGreen,
-             thumb.glowBlue);
+    const SkinGeometry& skin = skinGeometry(reader_.skin);
+    const ScrollThumb& place = skin.thumb;
+    blendBox(frame_, place.x, y, place.dx, kThumbDy, kThumbOpacity, rgbOf(skin.highlights.thumb));
+    blendBox(frame_, place.x, y, place.dx, kThumbDy, reader_.scrollBarGlow, rgbOf(skin.highlights.thumbGlow));
 }
 
 }  // namespace quarnex

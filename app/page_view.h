@@ -1,16 +1,14 @@
 // The article page of the reader: the view tables that loadArticle unpacks an article into,
-// the page drawing with its rules, scrolling by keys, wheel and scroll bar, the per-frame
-// pointer sampling and the interlaced wipes around a page change.
+// the page drawing with its rules, scrolling by keys, wheel and scroll bar, the pointer as
+// each pass samples it, and the interlaced wipe around a page change.
 #pragma once
 
 #include "app/content_store.h"
+#include "app/reader_input.h"
 #include "app/state.h"
-#include "display/display.h"
 #include "gfx/gfx.h"
-#include "platform/platform.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -24,8 +22,7 @@ constexpr int kVisibleRows = 33;
 class PageView {
 public:
     PageView(ReaderState& reader, DriverState& driver, const ContentStore& content, FrameBuffer& frame,
-             const Font& font, KeyStates& keys, DisplayWindow& display, Clock& clock,
-             std::function<void()> drawReaderScene);
+             const Font& font);
 
     // Unpacks article n (1..20) into the view tables, finds its line count from its END line
     // (4999 without one) and puts the page back to its top.
@@ -37,23 +34,33 @@ public:
     int article() const { return article_; }
 
     // Rules behind the 33 visible lines from line top, inside the page band.
-    void drawLineRules(int top);
+    void drawLineRules(int top) const;
     // Text of the visible lines below lineCount: opaque cells for plain inner lines,
     // transparent ones for the first and last two rows and for ruled lines.
-    void drawPage(int top);
+    void drawPage(int top) const;
 
-    // Input steps of the reader loop.
-    void scrollByKeys();
-    void scrollByWheel();
-    void pollInput();
+    // Update steps of a reading pass, from its input: the sample taken after the previous
+    // present (latch, pointer, paging keys), then the arrow keys, then the wheel.
+    void pollInput(const ReaderInput& input);
+    void scrollByKeys(const ReaderInput& input);
+    void scrollByWheel(const ReaderInput& input);
 
-    // The scroll-bar thumb (only when lineCount > 33) and its hover, glow and drag.
-    void drawScrollBar();
+    // The scroll bar's hover, glow and drag (pages over 32 lines), and its thumb (pages over 33).
     void dragScrollBar();
+    void drawScrollBar() const;
+    // Pages of 32 lines or fewer: the page shows at the offset its load left for one frame,
+    // then 5 rows lower.
+    void settleShortPage();
 
-    // 75 frames each, drawn through drawReaderScene and presented here.
-    void wipeClose();
-    void wipeOpen();
+    // A page change, one wipe frame per reader pass: wipeClose covers the page in 75 frames
+    // from now, then the article is loaded and wipeOpen uncovers it in 75 more.
+    void wipeClose(int article);
+    bool wiping() const { return wipe_ != Wipe::kNone; }
+    // This pass's black columns over the scene.
+    void drawWipe() const;
+    // After a wipe frame: the next one, loading the article once the page is covered. True
+    // when the page change has ended.
+    bool advanceWipe();
 
     // View tables, [row 0..5000][column 0..80].
     uint8_t viewChar(int row, int column) const { return chars_[cell(row, column)]; }
@@ -64,24 +71,26 @@ public:
 private:
     static int cell(int row, int column) { return row * kViewColumns + column; }
     int maxTopLine() const { return reader_.lineCount - kVisibleRows; }
-    void wipePass(int off);
+    void wipeOpen();
+
+    enum class Wipe { kNone, kClosing, kOpening };
 
     ReaderState& reader_;
     DriverState& driver_;
     const ContentStore& content_;
     FrameBuffer& frame_;
     const Font& font_;
-    KeyStates& keys_;
-    DisplayWindow& display_;
-    Clock& clock_;
-    std::function<void()> drawReaderScene_;
 
     std::unique_ptr<uint8_t[]> chars_;
     std::unique_ptr<uint8_t[]> colours_;
     std::unique_ptr<uint8_t[]> fonts_;
     std::unique_ptr<std::string_view[]> markers_;  // views into the content store
     int article_ = 0;
-    RainbowColours rainbow_;
+    bool shownOnce_ = false;  // the loaded page has been through a reading frame
+    Wipe wipe_ = Wipe::kNone;
+    int wipeOff_ = 0;
+    int wipeArticle_ = 0;
+    mutable RainbowColours rainbow_;  // a cache of the rule colours, not state
 };
 
 }  // namespace quarnex

@@ -17,22 +17,21 @@ constexpr int kWheelLines = 4;  // per notch
 // The pointer's hot spot is kept inside columns 1..789 and rows 1..589.
 constexpr int kPointerMaxX = 789;
 constexpr int kPointerMaxY = 589;
+// A page that does not fill the screen sits this many rows below the top.
+constexpr int kShortPageOffset = 5;
 
 }  // namespace
 
-void PageView::scrollByKeys()
+void PageView::scrollByKeys(const ReaderInput& input)
 {
-    // Each key is queried once per frame, whatever the page allows.
-    const bool down = held(keys_.keyState(kKeyDown));
-    if (down && reader_.topLine < maxTopLine()) {
+    if (input.down && reader_.topLine < maxTopLine()) {
         reader_.scrollOffset -= kKeyScrollRows;
         if (reader_.scrollOffset <= 0) {
             reader_.topLine = std::min(reader_.topLine + 1, maxTopLine());
             reader_.scrollOffset += kLineHeight;
         }
     }
-    const bool up = held(keys_.keyState(kKeyUp));
-    if (up && reader_.topLine > 0) {
+    if (input.up && reader_.topLine > 0) {
         reader_.scrollOffset += kKeyScrollRows;
         if (reader_.scrollOffset >= kLineHeight - 1) {
             reader_.topLine = std::max(reader_.topLine - 1, 0);
@@ -41,10 +40,10 @@ void PageView::scrollByKeys()
     }
 }
 
-void PageView::scrollByWheel()
+void PageView::scrollByWheel(const ReaderInput& input)
 {
     reader_.wheelPrev = reader_.wheelNow;
-    reader_.wheelNow = display_.wheelCount();
+    reader_.wheelNow = input.wheel;
     if (reader_.wheelNow < reader_.wheelPrev && reader_.topLine < maxTopLine()) {
         const int lines = static_cast<int>(std::floor((reader_.wheelPrev - reader_.wheelNow) * kWheelLines));
         reader_.topLine = std::min(reader_.topLine + lines, maxTopLine());
@@ -55,21 +54,23 @@ void PageView::scrollByWheel()
     }
 }
 
-void PageView::pollInput()
+void PageView::pollInput(const ReaderInput& input)
 {
-    if (display_.mouseLeft() == 0 && reader_.clickLatch == 1)
+    if (!input.sampled)
+        return;
+    if (input.mouseLeft == 0 && reader_.clickLatch == 1)
         reader_.clickLatch = 0;
-    reader_.pointerX = std::clamp(display_.mouseX(), 1, kPointerMaxX);
-    reader_.pointerY = std::clamp(display_.mouseY(), 1, kPointerMaxY);
-    reader_.leftDown = display_.mouseLeft();
+    reader_.pointerX = std::clamp(input.mouseX, 1, kPointerMaxX);
+    reader_.pointerY = std::clamp(input.mouseY, 1, kPointerMaxY);
+    reader_.leftDown = input.mouseLeft;
 
-    if (newlyPressed(keys_.keyState(kKeyPageUp)) && reader_.topLine > 0)
+    if (input.pageUp && reader_.topLine > 0)
         reader_.topLine = std::max(reader_.topLine - kVisibleRows, 0);
-    if (newlyPressed(keys_.keyState(kKeyPageDown)) && reader_.topLine < maxTopLine())
+    if (input.pageDown && reader_.topLine < maxTopLine())
         reader_.topLine = std::min(reader_.topLine + kVisibleRows, maxTopLine());
-    if (newlyPressed(keys_.keyState(kKeyEnd)))
+    if (input.end)
         reader_.topLine = std::max(maxTopLine(), 0);
-    if (newlyPressed(keys_.keyState(kKeyHome)))
+    if (input.home)
         reader_.topLine = 0;
 }
 
@@ -99,6 +100,13 @@ void PageView::dragScrollBar()
     } else if (reader_.scrollBarGlow > 0) {
         reader_.scrollBarGlow -= kThumbGlowStep;
     }
+}
+
+void PageView::settleShortPage()
+{
+    if (shownOnce_)
+        reader_.scrollOffset = kShortPageOffset;
+    shownOnce_ = true;
 }
 
 }  // namespace quarnex

@@ -1,5 +1,5 @@
 // The interlaced wipe that hides a page change: black columns grow in from both edges of the
-// page (wipeClose) and withdraw again (wipeOpen), 75 presented frames each.
+// page (wipeClose) and withdraw again (wipeOpen), 75 reader frames each.
 #include "app/page_view.h"
 
 #include "app/page_layout.h"
@@ -17,31 +17,43 @@ constexpr int kWipeReach = 747;
 
 }  // namespace
 
-void PageView::wipePass(int off)
+void PageView::wipeClose(int article)
 {
-    const int lastRow = pageBottom(reader_.skin);
-    driver_.readerFrameStart = clock_.timerSeconds();
-    drawReaderScene_();
-    for (int i = 0; i <= off; i += 2)
-        for (int row = kWipeTop; row <= lastRow; ++row) {
-            frame_.at(kWipeLeft + i, row) = 0;
-            frame_.at(kWipeRight - i, row) = 0;
-        }
-    display_.presentFrame(frame_.data());
-    clock_.sleepMs(1);
-    driver_.readerPhase += (clock_.timerSeconds() - driver_.readerFrameStart) * 250;
-}
-
-void PageView::wipeClose()
-{
-    for (int off = 0; off < kWipeReach; off += kWipeStep)
-        wipePass(off);
+    wipe_ = Wipe::kClosing;
+    wipeOff_ = 0;
+    wipeArticle_ = article;
 }
 
 void PageView::wipeOpen()
 {
-    for (int off = kWipeReach; off > 0; off -= kWipeStep)
-        wipePass(off);
+    loadArticle(wipeArticle_);
+    wipe_ = Wipe::kOpening;
+    wipeOff_ = kWipeReach;
+}
+
+void PageView::drawWipe() const
+{
+    const int lastRow = pageBottom(reader_.skin);
+    for (int i = 0; i <= wipeOff_; i += 2)
+        for (int row = kWipeTop; row <= lastRow; ++row) {
+            frame_.at(kWipeLeft + i, row) = 0;
+            frame_.at(kWipeRight - i, row) = 0;
+        }
+}
+
+bool PageView::advanceWipe()
+{
+    if (wipe_ == Wipe::kClosing) {
+        wipeOff_ += kWipeStep;
+        if (wipeOff_ >= kWipeReach)
+            wipeOpen();
+        return false;
+    }
+    wipeOff_ -= kWipeStep;
+    if (wipeOff_ > 0)
+        return false;
+    wipe_ = Wipe::kNone;
+    return true;
 }
 
 }  // namespace quarnex

@@ -16,15 +16,16 @@ struct GlyphSource {
 };
 
 // The acceptance test shared by the glyph drawers; firstCode is 32, or 33 for the page band.
-bool findGlyph(const Font& font, std::string_view s, int face, int colour, int firstCode, GlyphSource& glyph)
+bool findGlyph(const Font& font, int code, TextStyle style, int firstCode, GlyphSource& glyph)
 {
-    if (s.empty() || (face != 1 && face != 2) || colour < 1 || colour > 31)
+    const int face = style.face;
+    const int colour = style.colour;
+    if ((face != 1 && face != 2) || colour < 1 || colour > 31)
         return false;
     if (font.glyphSheet.size() != size_t(kGlyphSheetWidth) * kGlyphSheetHeight ||
         font.colourTable.size() != size_t(kGlyphColourRows) * kGlyphColourColumns)
         return false;
-    const int code = static_cast<unsigned char>(s[0]);
-    if (code < firstCode)
+    if (code < firstCode || code > 255)
         return false;
     const int row0 = face == 1 ? 0 : 14;
     const int column0 = (code - 32) * kGlyphCellWidth + 1;
@@ -39,7 +40,7 @@ struct CellSpan {
     int firstRow, lastRow, firstColumn, lastColumn;
 };
 
-CellSpan cellSpan(int x, int y, int xmin, int xmax, int ymin, int ymax)
+CellSpan cellSpan(int x, int y, const ClipRect& clip)
 {
     auto span = [](int origin, int low, int high, int size, int frameSize, int& first, int& last) {
         const long long lo = std::max<long long>({0, static_cast<long long>(low) - origin, -static_cast<long long>(origin)});
@@ -49,14 +50,14 @@ CellSpan cellSpan(int x, int y, int xmin, int xmax, int ymin, int ymax)
         last = static_cast<int>(std::clamp<long long>(hi, -1, size - 1));
     };
     CellSpan cell{};
-    span(y, ymin, ymax, kGlyphCellHeight, kFrameHeight, cell.firstRow, cell.lastRow);
-    span(x, xmin, xmax, kGlyphCellWidth, kFrameWidth, cell.firstColumn, cell.lastColumn);
+    span(y, clip.ymin, clip.ymax, kGlyphCellHeight, kFrameHeight, cell.firstRow, cell.lastRow);
+    span(x, clip.xmin, clip.xmax, kGlyphCellWidth, kFrameWidth, cell.firstColumn, cell.lastColumn);
     return cell;
 }
 
 void drawOpaque(FrameBuffer& frame, const GlyphSource& glyph, int x, int y, int ymin, int ymax)
 {
-    const CellSpan cell = cellSpan(x, y, INT_MIN, INT_MAX, ymin, ymax);
+    const CellSpan cell = cellSpan(x, y, {INT_MIN, INT_MAX, ymin, ymax});
     for (int r = cell.firstRow; r <= cell.lastRow; ++r) {
         const uint32_t* source = glyph.sheet + r * kGlyphSheetWidth;
         uint32_t* row = frame.pixels.data() + (y + r) * kFrameWidth;
@@ -67,27 +68,27 @@ void drawOpaque(FrameBuffer& frame, const GlyphSource& glyph, int x, int y, int 
 
 }  // namespace
 
-void drawGlyph(FrameBuffer& frame, const Font& font, std::string_view s, int x, int y, int face, int colour)
+void drawGlyph(FrameBuffer& frame, const Font& font, int code, int x, int y, TextStyle style)
 {
     GlyphSource glyph;
-    if (findGlyph(font, s, face, colour, 32, glyph))
+    if (findGlyph(font, code, style, 32, glyph))
         drawOpaque(frame, glyph, x, y, INT_MIN, INT_MAX);
 }
 
-void drawGlyphInPage(FrameBuffer& frame, const Font& font, std::string_view s, int x, int y, int face, int colour)
+void drawGlyphInPage(FrameBuffer& frame, const Font& font, int code, int x, int y, TextStyle style)
 {
     GlyphSource glyph;
-    if (findGlyph(font, s, face, colour, 33, glyph))
+    if (findGlyph(font, code, style, 33, glyph))
         drawOpaque(frame, glyph, x, y, kPageTop, kPageBottom);
 }
 
-void drawGlyphClipped(FrameBuffer& frame, const Font& font, std::string_view s, int x, int y,
-                      int xmin, int xmax, int ymin, int ymax, int face, int colour)
+void drawGlyphClipped(FrameBuffer& frame, const Font& font, int code, int x, int y, const ClipRect& clip,
+                      TextStyle style)
 {
     GlyphSource glyph;
-    if (!findGlyph(font, s, face, colour, 32, glyph))
+    if (!findGlyph(font, code, style, 32, glyph))
         return;
-    const CellSpan cell = cellSpan(x, y, xmin, xmax, ymin, ymax);
+    const CellSpan cell = cellSpan(x, y, clip);
     for (int r = cell.firstRow; r <= cell.lastRow; ++r) {
         const uint32_t* source = glyph.sheet + r * kGlyphSheetWidth;
         uint32_t* row = frame.pixels.data() + (y + r) * kFrameWidth;
@@ -97,18 +98,18 @@ void drawGlyphClipped(FrameBuffer& frame, const Font& font, std::string_view s, 
     }
 }
 
-void drawText(FrameBuffer& frame, const Font& font, std::string_view s, int x, int y, int face, int colour)
+void drawText(FrameBuffer& frame, const Font& font, std::string_view s, int x, int y, TextStyle style)
 {
     for (size_t i = 0; i < s.size(); ++i)
-        drawGlyph(frame, font, s.substr(i, 1), x + kGlyphCellWidth * static_cast<int>(i), y, face, colour);
+        drawGlyph(frame, font, static_cast<unsigned char>(s[i]), x + kGlyphCellWidth * static_cast<int>(i), y, style);
 }
 
-void drawTextClipped(FrameBuffer& frame, const Font& font, std::string_view s, int x, int y,
-                     int xmin, int xmax, int ymin, int ymax, int face, int colour)
+void drawTextClipped(FrameBuffer& frame, const Font& font, std::string_view s, int x, int y, const ClipRect& clip,
+                     TextStyle style)
 {
     for (size_t i = 0; i < s.size(); ++i)
-        drawGlyphClipped(frame, font, s.substr(i, 1), x + kGlyphCellWidth * static_cast<int>(i), y, xmin, xmax,
-                         ymin, ymax, face, colour);
+        drawGlyphClipped(frame, font, static_cast<unsigned char>(s[i]), x + kGlyphCellWidth * static_cast<int>(i), y,
+                         clip, style);
 }
 
 }  // namespace quarnex

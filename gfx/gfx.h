@@ -22,6 +22,23 @@ inline uint32_t packColour(int red, int green, int blue)
     return static_cast<uint32_t>(red << 16 | green << 8 | blue);
 }
 
+// A colour by its channels, each kept within 0..255 by whoever makes it.
+struct Rgb {
+    int red = 0, green = 0, blue = 0;
+
+    constexpr bool operator==(const Rgb&) const = default;
+};
+
+inline uint32_t packColour(Rgb colour)
+{
+    return packColour(colour.red, colour.green, colour.blue);
+}
+
+// Columns xmin..xmax and rows ymin..ymax of the frame, both ends included.
+struct ClipRect {
+    int xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+};
+
 // Nearest integer, halves to even (the default floating-point rounding mode).
 inline int nearest(double value)
 {
@@ -58,8 +75,8 @@ void clearFrame(FrameBuffer& frame);
 void composeSkinBackgrounds(Skins& skins, int sx, int sy, int dx, int dy, int tx, int ty);
 // Skin 1 copies background 1; any other value copies background 2.
 void copySkinBackground(FrameBuffer& frame, const Skins& skins, int skin);
-// Blends (red, green, blue) with weight alpha/256 over columns x..x+dx, rows y..y+dy.
-void blendBox(FrameBuffer& frame, int x, int y, int dx, int dy, int alpha, int red, int green, int blue);
+// Blends colour with weight alpha/256 over columns x..x+dx, rows y..y+dy.
+void blendBox(FrameBuffer& frame, int x, int y, int dx, int dy, int alpha, Rgb colour);
 // Colours of the animated rule by offset from its start, for one reader phase. Every
 // animated rule of a frame shares the phase, so whoever draws rules keeps one of these and
 // the sines are worked out once per frame and offset, not once per rule.
@@ -79,8 +96,6 @@ void drawRampBand(FrameBuffer& frame, int step, int y);
 
 // ---- intro screen ---------------------------------------------------------------
 
-class Clock;
-class DisplayWindow;
 class Random;
 
 constexpr int kBigFontWidth = 1888;
@@ -114,37 +129,42 @@ public:
     const BigFont& bigFont() const { return bigFont_; }
     const BigFontPalette& bigFontPalette() const { return bigFontPalette_; }
 
-    // Blocking transitions: for 0.5 s fill the frame with bands of random colours (60 bands of
-    // 10 rows, or 300 of 2 rows), present it and sleep 1 ms, repeatedly.
-    void noiseFadeCoarse(DisplayWindow& display, Clock& clock);
-    void noiseFadeFine(DisplayWindow& display, Clock& clock);
+    // One frame of a noise fade: new random colours for 60 bands of 10 rows (coarse) or
+    // 300 of 2 rows (fine); drawNoise fills the frame with them. A fade shows such frames
+    // for half a second.
+    void noiseFadeCoarse();
+    void noiseFadeFine();
+    void drawNoise() const;
 
     void initStars();
     // 14 ramp bands moving with introPhase.
-    void drawSineBands(double introPhase);
+    void drawSineBands(double introPhase) const;
     // Rebuilds waveTopY, waveMirrorY and rainbowRows for the phase; run before the effects
     // below. gradientRows and mirrorRows do not depend on it and are built with the screen.
     void updateWaveTables(double introPhase);
-    // Moves the stars by introStep and draws them.
-    void drawStars(double introStep);
+    // Keeps where each star shows this frame, then moves it on by introStep; drawStars
+    // draws the stars where they were kept.
+    void moveStars(double introStep);
+    void drawStars() const;
     // introLines 1..9 centred, glyph tops at rows 93, 126, ..., 357.
-    void drawIntroLines(std::span<const std::string_view, kIntroLines + 1> introLines);
+    void drawIntroLines(std::span<const std::string_view, kIntroLines + 1> introLines) const;
     // s centred on column 400, glyph tops at row y; a character without a glyph counts for
     // the centring but leaves no gap.
-    void drawCentredLine(std::string_view s, int y);
+    void drawCentredLine(std::string_view s, int y) const;
     // The glyph at big-font column off with its top left at (x, y): shadow, highlight, then
     // the face in rainbowRows. Clipped to columns 1..798; rows y - 1..y + 32 must be in the frame.
-    void drawBigGlyph(int off, int x, int y);
+    void drawBigGlyph(int off, int x, int y) const;
     // Advances the scroller by introStep (at most 5 pixels) unless now is at or before
-    // scrollerPauseUntil, which a pause marker "a" reaching the left edge sets 4 s ahead; then
-    // draws the visible window of introScrollText.
+    // scrollerPauseUntil, which a pause marker "a" reaching the left edge sets 4 s ahead.
     void updateScroller(std::string_view introScrollText, double introStep, double now, double& scrollerPauseUntil);
+    // The visible window of introScrollText on the wave, where the scroller stands.
+    void drawScroller(std::string_view introScrollText) const;
     // The characters of s on the wave from column x; "a" is drawn blank.
-    void drawScrollerText(std::string_view s, int x);
+    void drawScrollerText(std::string_view s, int x) const;
     // The glyph at big-font column off on the wave at column x, with its mirror image below.
-    void drawWaveGlyph(int off, int x);
+    void drawWaveGlyph(int off, int x) const;
     // Black frame with a blue gradient in rows 1..50.
-    void clearIntroBackground();
+    void clearIntroBackground() const;
 
     std::array<double, kIntroStars + 1> starX{};  // stars 1..300
     std::array<double, kIntroStars + 1> starY{};
@@ -158,12 +178,18 @@ public:
 
 private:
     void buildFixedColourTables();
-    void noiseFade(DisplayWindow& display, Clock& clock, int bandHeight);
+    void rollNoise(int bandHeight);
 
     BigFont bigFont_{};
     BigFontPalette bigFontPalette_{};
     // Per big-font column, bit r set when the pixel in row r is a glyph pixel.
     std::array<uint32_t, kBigFontWidth> glyphRows_{};
+    // Where each star shows this frame: its core's top-left pixel.
+    std::array<int, kIntroStars + 1> starShownX_{};
+    std::array<int, kIntroStars + 1> starShownY_{};
+    // The noise frame: one colour per band of noiseBandHeight_ rows from the top.
+    std::array<uint32_t, kFrameHeight / 2> noiseBands_{};
+    int noiseBandHeight_ = kFrameHeight;
 
     FrameBuffer& frame_;
     Random& random_;
@@ -194,22 +220,27 @@ struct Font {
 // in three brightnesses each, index 31 black.
 void buildFont(Font& font, const ImageAsset& glyphSheetImage);
 
-// The glyph drawers use the first byte of s and draw nothing for an empty string, a face
-// other than 1 or 2, a colour outside 1..31 or a code below 32. Pixels outside the frame
-// are never written.
+// A face of the text font (1 bold, 2 light) in a colour index (1..31).
+struct TextStyle {
+    int face = 1;
+    int colour = 1;
+};
+
+// The glyph drawers take a character code (0..255) and draw nothing for a face other than 1
+// or 2, a colour outside 1..31 or a code below 32. Pixels outside the frame are never written.
 
 // Opaque 9 x 12 cell with its top-left at (x, y).
-void drawGlyph(FrameBuffer& frame, const Font& font, std::string_view s, int x, int y, int face, int colour);
-// Transparent glyph (sheet value 0 is not written), limited to xmin..xmax, ymin..ymax.
-void drawGlyphClipped(FrameBuffer& frame, const Font& font, std::string_view s, int x, int y,
-                      int xmin, int xmax, int ymin, int ymax, int face, int colour);
+void drawGlyph(FrameBuffer& frame, const Font& font, int code, int x, int y, TextStyle style);
+// Transparent glyph (sheet value 0 is not written), limited to clip.
+void drawGlyphClipped(FrameBuffer& frame, const Font& font, int code, int x, int y, const ClipRect& clip,
+                      TextStyle style);
 // Opaque cell limited to the page band, rows kPageTop..kPageBottom; a space (or any code below 33)
 // paints nothing, so the background under it stays visible.
-void drawGlyphInPage(FrameBuffer& frame, const Font& font, std::string_view s, int x, int y, int face, int colour);
+void drawGlyphInPage(FrameBuffer& frame, const Font& font, int code, int x, int y, TextStyle style);
 // drawGlyph / drawGlyphClipped for each byte of s, advancing 9 pixels per byte.
-void drawText(FrameBuffer& frame, const Font& font, std::string_view s, int x, int y, int face, int colour);
-void drawTextClipped(FrameBuffer& frame, const Font& font, std::string_view s, int x, int y,
-                     int xmin, int xmax, int ymin, int ymax, int face, int colour);
+void drawText(FrameBuffer& frame, const Font& font, std::string_view s, int x, int y, TextStyle style);
+void drawTextClipped(FrameBuffer& frame, const Font& font, std::string_view s, int x, int y, const ClipRect& clip,
+                     TextStyle style);
 
 // Fills both skins' palettes and index images (sized width * height) from the pictures.
 void loadSkinImages(Skins& skins, const ImageAsset& skin1, const ImageAsset& skin2);

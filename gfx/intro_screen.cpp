@@ -1,4 +1,3 @@
-#include "display/display.h"
 #include "gfx/gfx.h"
 #include "platform/platform.h"
 
@@ -13,34 +12,36 @@ IntroScreen::IntroScreen(FrameBuffer& frame, Random& random)
     buildFixedColourTables();
 }
 
-void IntroScreen::noiseFadeCoarse(DisplayWindow& display, Clock& clock)
+void IntroScreen::noiseFadeCoarse()
 {
-    noiseFade(display, clock, 10);
+    rollNoise(10);
 }
 
-void IntroScreen::noiseFadeFine(DisplayWindow& display, Clock& clock)
+void IntroScreen::noiseFadeFine()
 {
-    noiseFade(display, clock, 2);
+    rollNoise(2);
 }
 
-void IntroScreen::noiseFade(DisplayWindow& display, Clock& clock, int bandHeight)
+void IntroScreen::rollNoise(int bandHeight)
 {
     // A random channel is rnd * 255 to the nearest, halves to even.
     auto channel = [this] { return nearest(random_.rnd() * 255); };
-    const double end = clock.timerSeconds() + 0.5;
-    while (clock.timerSeconds() < end) {
-        for (int y = 0; y < kFrameHeight; y += bandHeight) {
-            const int red = channel();
-            const int green = channel();
-            const int blue = channel();
-            std::fill_n(&frame_.at(0, y), bandHeight * kFrameWidth, packColour(red, green, blue));
-        }
-        display.presentFrame(frame_.data());
-        clock.sleepMs(1);
+    noiseBandHeight_ = bandHeight;
+    for (int band = 0; band * bandHeight < kFrameHeight; ++band) {
+        const int red = channel();
+        const int green = channel();
+        const int blue = channel();
+        noiseBands_[size_t(band)] = packColour(red, green, blue);
     }
 }
 
-void IntroScreen::clearIntroBackground()
+void IntroScreen::drawNoise() const
+{
+    for (int y = 0, band = 0; y < kFrameHeight; y += noiseBandHeight_, ++band)
+        std::fill_n(&frame_.at(0, y), noiseBandHeight_ * kFrameWidth, noiseBands_[size_t(band)]);
+}
+
+void IntroScreen::clearIntroBackground() const
 {
     std::fill_n(&frame_.at(0, 0), kFrameWidth, 0u);
     for (int row = 1; row <= 50; ++row)

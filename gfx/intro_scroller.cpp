@@ -28,13 +28,18 @@ void IntroScreen::updateScroller(std::string_view introScrollText, double introS
             scrollerPos = 1;
         scrollerX += 32;
     }
+}
+
+void IntroScreen::drawScroller(std::string_view introScrollText) const
+{
     // The window ends with the text; it never runs on into the text's start.
+    const int length = static_cast<int>(introScrollText.size());
     const std::string_view window =
         scrollerPos <= length ? introScrollText.substr(scrollerPos - 1, kScrollerWindow) : std::string_view();
     drawScrollerText(window, static_cast<int>(std::floor(scrollerX)));
 }
 
-void IntroScreen::drawScrollerText(std::string_view s, int x)
+void IntroScreen::drawScrollerText(std::string_view s, int x) const
 {
     for (char ch : s) {
         const int off = ch == 'a' ? 0 : bigGlyphOffset(ch);
@@ -45,7 +50,7 @@ void IntroScreen::drawScrollerText(std::string_view s, int x)
     }
 }
 
-void IntroScreen::drawWaveGlyph(int off, int x)
+void IntroScreen::drawWaveGlyph(int off, int x) const
 {
     // Every column has its own top row from the wave tables. The mirror, drawn first, shows
     // glyph row 31 - r at row t + r, upside down, and is cut below row 597; then the glyph

@@ -30,32 +30,38 @@ void IntroScreen::initStars()
     }
 }
 
-void IntroScreen::drawStars(double introStep)
+void IntroScreen::moveStars(double introStep)
+{
+    for (int i = 1; i <= kIntroStars; ++i) {
+        starShownX_[i] = static_cast<int>(std::floor(starX[i]));
+        starShownY_[i] = static_cast<int>(std::floor(starY[i]));
+        starX[i] += kStarLayers[(i - 1) / 100].speed * introStep;
+        if (starX[i] > 800)
+            starX[i] -= 800;
+    }
+}
+
+void IntroScreen::drawStars() const
 {
     for (int i = 1; i <= kIntroStars; ++i) {
         const StarLayer& layer = kStarLayers[(i - 1) / 100];
-        const double px = std::floor(starX[i]);
-        const double py = std::floor(starY[i]);
-        starX[i] += layer.speed * introStep;
-        if (px > 4 && px < 796) {
-            const int x = static_cast<int>(px);
-            const int y = static_cast<int>(py);
-            // A 2 x 2 core with a ring of eight pixels; the corners stay untouched.
-            frame_.at(x, y) = layer.core;
-            frame_.at(x + 1, y) = layer.core;
-            frame_.at(x, y + 1) = layer.core;
-            frame_.at(x + 1, y + 1) = layer.core;
-            frame_.at(x + 2, y) = layer.ring;
-            frame_.at(x + 2, y + 1) = layer.ring;
-            frame_.at(x - 1, y) = layer.ring;
-            frame_.at(x - 1, y + 1) = layer.ring;
-            frame_.at(x, y - 1) = layer.ring;
-            frame_.at(x + 1, y - 1) = layer.ring;
-            frame_.at(x, y + 2) = layer.ring;
-            frame_.at(x + 1, y + 2) = layer.ring;
-        }
-        if (starX[i] > 800)
-            starX[i] -= 800;
+        const int x = starShownX_[i];
+        const int y = starShownY_[i];
+        if (x <= 4 || x >= 796)
+            continue;
+        // A 2 x 2 core with a ring of eight pixels; the corners stay untouched.
+        frame_.at(x, y) = layer.core;
+        frame_.at(x + 1, y) = layer.core;
+        frame_.at(x, y + 1) = layer.core;
+        frame_.at(x + 1, y + 1) = layer.core;
+        frame_.at(x + 2, y) = layer.ring;
+        frame_.at(x + 2, y + 1) = layer.ring;
+        frame_.at(x - 1, y) = layer.ring;
+        frame_.at(x - 1, y + 1) = layer.ring;
+        frame_.at(x, y - 1) = layer.ring;
+        frame_.at(x + 1, y - 1) = layer.ring;
+        frame_.at(x, y + 2) = layer.ring;
+        frame_.at(x + 1, y + 2) = layer.ring;
     }
 }
 

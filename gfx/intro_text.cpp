@@ -3,13 +3,13 @@
 
 namespace quarnex {
 
-void IntroScreen::drawIntroLines(std::span<const std::string_view, kIntroLines + 1> introLines)
+void IntroScreen::drawIntroLines(std::span<const std::string_view, kIntroLines + 1> introLines) const
 {
     for (int i = 1; i <= kIntroLines; ++i)
         drawCentredLine(introLines[i], 33 * i + 60);
 }
 
-void IntroScreen::drawCentredLine(std::string_view s, int y)
+void IntroScreen::drawCentredLine(std::string_view s, int y) const
 {
     // Characters without a glyph still count for the centring but leave no gap.
     int x = 400 - 16 * static_cast<int>(s.size());
@@ -22,7 +22,7 @@ void IntroScreen::drawCentredLine(std::string_view s, int y)
     }
 }
 
-void IntroScreen::drawBigGlyph(int off, int x, int y)
+void IntroScreen::drawBigGlyph(int off, int x, int y) const
 {
     // Shadow, highlight, then the face in the rainbow colours of its rows.
     forEachGlyphPixel(glyphRows_, off, x, [&](int c, int r) { frame_.at(x + c + 1, y + r + 1) = 0x444444; });

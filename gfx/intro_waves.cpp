@@ -16,7 +16,7 @@ double q(double n)
 
 }  // namespace
 
-void IntroScreen::drawSineBands(double introPhase)
+void IntroScreen::drawSineBands(double introPhase) const
 {
     for (int i = 1; i <= 7; ++i) {
         const double s = std::sin((4 * i + introPhase) * 3.14 / 90);

@@ -34,12 +34,12 @@ void copySkinBackground(FrameBuffer& frame, const Skins& skins, int skin)
     frame.pixels = skins.background[skin == 1 ? 1 : 2].pixels;
 }
 
-void blendBox(FrameBuffer& frame, int x, int y, int dx, int dy, int alpha, int red, int green, int blue)
+void blendBox(FrameBuffer& frame, int x, int y, int dx, int dy, int alpha, Rgb rgb)
 {
     // Weight 0 leaves every colour as it is.
     if (alpha == 0)
         return;
-    const uint32_t colour = packColour(red, green, blue);
+    const uint32_t colour = packColour(rgb);
     const uint32_t h = static_cast<uint32_t>(alpha);
     const uint32_t srcRb = (colour & 0xFF00FF) * h;
     const uint32_t srcG = (colour & 0xFF00) * h;

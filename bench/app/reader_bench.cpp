@@ -50,7 +50,7 @@ void BM_ReaderFrame(benchmark::State& state)
 {
     Reader reader;
     for (auto _ : state) {
-        reader.magazine.drawReaderFrame();
+        reader.magazine.stepReaderFrame();
         benchmark::DoNotOptimize(reader.magazine.frame().data());
     }
 }

@@ -27,9 +27,11 @@ void BM_IntroFrame(benchmark::State& state)
     for (auto _ : state) {
         intro->drawSineBands(introPhase);
         intro->updateWaveTables(introPhase);
-        intro->drawStars(introStep);
+        intro->moveStars(introStep);
+        intro->drawStars();
         intro->drawIntroLines(testing::kTestIntroLines);
         intro->updateScroller(testing::kTestScrollText, introStep, now, scrollerPauseUntil);
+        intro->drawScroller(testing::kTestScrollText);
         intro->clearIntroBackground();
         benchmark::DoNotOptimize(frame->pixels.data());
         benchmark::ClobberMemory();

@@ -36,7 +36,7 @@ void BM_BlendBox245x10(benchmark::State& state)
 {
     auto frame = std::make_unique<FrameBuffer>();
     for (auto _ : state) {
-        blendBox(*frame, 148, 61, 245, 10, 60, 100, 100, 100);
+        blendBox(*frame, 148, 61, 245, 10, 60, {100, 100, 100});
         benchmark::DoNotOptimize(frame->pixels.data());
     }
 }

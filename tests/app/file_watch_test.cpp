@@ -1,6 +1,6 @@
-// FileWatch: a write to a watched file is seen at once (where the system gives notices), a
-// file that appears where no folder was is seen by the check once a second, and nothing is
-// reported when nothing changed.
+// FileWatch: a write to a watched file is seen at once (where the system gives notices) and
+// once only, a file that appears where no folder was is seen by the check once a second, and
+// nothing is reported when nothing changed.
 #include "app/file_watch.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +71,7 @@ TEST_F(FileWatchTest, AWriteIsSeenAtOnce)
         // At once where the system gives notices; by the next check, a second later, anywhere.
         EXPECT_TRUE(watch.changed(0.0) || (!kNotices && watch.changed(1.0)));
         EXPECT_FALSE(watch.changed(kNotices ? 0.1 : 1.5));
+        EXPECT_FALSE(watch.changed(2.5)) << "the check after a notice does not report it again";
     }
 }
 

@@ -11,24 +11,24 @@ namespace quarnex {
 namespace {
 
 // Records what the panel asks of the reader, and models whether music is heard.
-class RecordingActions final : public ReaderActions {
+class RecordingActions {
 public:
-    void openArticle(int n) override
+    void openArticle(int n)
     {
         calls.push_back("open " + std::to_string(n));
         article = n;
     }
-    void playXmTune(int n) override
+    void playXmTune(int n)
     {
         calls.push_back("play " + std::to_string(n));
         playing = true;
     }
-    void stopMusic() override
+    void stopMusic()
     {
         calls.push_back("stop");
         playing = false;
     }
-    void startMusic() override
+    void startMusic()
     {
         calls.push_back("start");
         playing = true;
@@ -109,13 +109,57 @@ struct PanelRig {
         reader.leftDown = down ? 1 : 0;
     }
 
-    // The panel's steps of one reader pass, in the driver's order.
+    // What the driver does with a request; a page change runs to its end at once.
+    void carryOut(const PanelRequest& request)
+    {
+        switch (request.kind) {
+        case PanelRequest::Kind::kOpenArticle:
+            actions.openArticle(request.n);
+            panel.pageOpened();
+            break;
+        case PanelRequest::Kind::kPlayModule:
+            actions.playXmTune(request.n);
+            break;
+        case PanelRequest::Kind::kStopMusic:
+            actions.stopMusic();
+            break;
+        case PanelRequest::Kind::kStartMusic:
+            actions.startMusic();
+            break;
+        case PanelRequest::Kind::kNone:
+            break;
+        }
+    }
+
+    // The panel's steps of a reader pass, as the driver takes them: F1 and F2 queried now.
+    PanelRequest updateButtons()
+    {
+        ReaderInput input;
+        input.f1 = newlyPressed(keys.keyState(kKeyF1));
+        input.f2 = newlyPressed(keys.keyState(kKeyF1 + 1));
+        const PanelRequest request = panel.updateButtons(input);
+        carryOut(request);
+        return request;
+    }
+    void handleMenuClick() { carryOut(panel.handleMenuClick()); }
+    void drawButtons()
+    {
+        panel.updateButtonGlow();
+        panel.drawButtons();
+    }
+    void drawMenus()
+    {
+        panel.updateMenuHover();
+        panel.drawMenus();
+    }
+
+    // One reader pass of the panel; a click that opened a page leaves the menus alone.
     void pass()
     {
-        panel.updateButtons();
-        panel.handleMenuClick();
-        panel.drawButtons();
-        panel.drawMenus();
+        if (updateButtons().kind != PanelRequest::Kind::kOpenArticle)
+            handleMenuClick();
+        drawButtons();
+        drawMenus();
         panel.drawPointer(reader.pointerX, reader.pointerY);
     }
 
@@ -150,7 +194,7 @@ struct PanelRig {
     Font font = solidFont();
     KeyStates keys;
     RecordingActions actions;
-    ControlPanel panel{reader, driver, *content, *frame, font, keys, actions};
+    ControlPanel panel{reader, driver, *content, *frame, font};
 };
 
 struct Rect {
@@ -209,7 +253,7 @@ TEST(ButtonHitAreaTest, OpenRectangleOfEachButtonOnBothSkins)
             auto hoverAt = [&](int x, int y) {
                 rig.reader.pointerX = x;
                 rig.reader.pointerY = y;
-                rig.panel.drawButtons();
+                rig.drawButtons();
                 return rig.reader.pointerMode;
             };
             // A lit button does not change the pointer's colours.
@@ -232,7 +276,7 @@ TEST(ButtonDrawTest, LitBoxCoversTheRectangleWithBothEndsIncluded)
     for (const Case& c : {Case{1, overBlack(125, 125, 70, 20)}, Case{2, overBlack(95, 100, 150, 250)}}) {
         PanelRig rig;
         rig.reader.skin = c.skin;
-        rig.panel.drawButtons();
+        rig.drawButtons();
         for (int i : {3, 7}) {
             SCOPED_TRACE("skin " + std::to_string(c.skin) + " button " + std::to_string(i));
             const Rect r = c.skin == 1 ? kSkin1[i] : kSkin2[i];
@@ -651,8 +695,8 @@ TEST(HoverTest, MenuRowsGiveHoverBandAndColours)
         rig.reader.pointerX = c.x;
         rig.reader.pointerY = c.y;
         rig.reader.clickLatch = c.latch;
-        rig.panel.drawButtons();
-        rig.panel.drawMenus();
+        rig.drawButtons();
+        rig.drawMenus();
         EXPECT_EQ(rig.frame->at(300, 115), c.band);
         EXPECT_EQ(rig.reader.pointerMode, c.pointerMode);
     }
@@ -663,8 +707,8 @@ TEST(HoverTest, RightColumnBandsIncludeTheSwitchRow)
     PanelRig rig;
     rig.reader.pointerX = 600;
     rig.reader.pointerY = 115;
-    rig.panel.drawButtons();
-    rig.panel.drawMenus();
+    rig.drawButtons();
+    rig.drawMenus();
     EXPECT_EQ(rig.reader.pointerMode, 2);
     EXPECT_EQ(rig.frame->at(640, 115), overBlack(125, 100, 100, 132));
     EXPECT_EQ(rig.frame->at(640, 103), overBlack(60, 100, 100, 100));
@@ -685,7 +729,7 @@ TEST(HoverTest, PointerColoursReturnToNormalOffThePanel)
 TEST(MenuDrawTest, TitlesSwitchMarksAndRules)
 {
     PanelRig rig;
-    rig.panel.drawMenus();
+    rig.drawMenus();
     const FrameBuffer& f = *rig.frame;
     // "QUARNEX ISSUE 50": 16 characters centred on 404 from x = 332.
     EXPECT_EQ(f.at(331, 42), 0u);
@@ -713,7 +757,7 @@ TEST(MenuDrawTest, TitlesSwitchMarksAndRules)
     PanelRig charts;
     charts.showMenu(1);
     charts.frame->pixels.fill(0);
-    charts.panel.drawMenus();
+    charts.drawMenus();
     EXPECT_EQ(charts.frame->at(148, 108), textColour(2)) << "entry 5";
     EXPECT_EQ(charts.frame->at(536, 108), textColour(1)) << "\"> Articles Menu\", 15 characters";
     EXPECT_EQ(charts.frame->at(537, 108), 0u);
@@ -736,7 +780,7 @@ TEST(MenuDrawTest, IssueTitleCentringAndClipping)
         SCOPED_TRACE(c.title);
         PanelRig rig;
         rig.content->issueTitle = c.title;
-        rig.panel.drawMenus();
+        rig.drawMenus();
         EXPECT_EQ(rig.frame->at(c.firstColumn - 1, 45), 0u);
         EXPECT_EQ(rig.frame->at(c.firstColumn, 45), textColour(25));
         EXPECT_EQ(rig.frame->at(c.lastColumn, 45), textColour(25));
@@ -777,7 +821,7 @@ TEST(ClickSequenceTest, RandomClicksKeepStateConsistent)
             rig.keys.keyUp(kKeyF1 + 1);
         }
         rig.poll(x, y, down);
-        rig.panel.updateButtons();
+        rig.updateButtons();
 
         SCOPED_TRACE("frame " + std::to_string(frame));
         ASSERT_EQ(rig.actions.playing, rig.panel.buttonState(6) == 0);
@@ -794,9 +838,9 @@ TEST(ClickSequenceTest, RandomClicksKeepStateConsistent)
             ASSERT_EQ(rig.content->menuSelected[rig.actions.article], 1);
         }
 
-        rig.panel.handleMenuClick();
-        rig.panel.drawButtons();
-        rig.panel.drawMenus();
+        rig.handleMenuClick();
+        rig.drawButtons();
+        rig.drawMenus();
         rig.panel.drawPointer(x, y);
     }
     EXPECT_GT(rig.actions.calls.size(), 100u);
@@ -804,7 +848,7 @@ TEST(ClickSequenceTest, RandomClicksKeepStateConsistent)
     // Whatever happened, the music button brings the music back.
     rig.reader.skin = 1;
     rig.poll(centreX(kSkin1[6]), centreY(kSkin1[6]), false);
-    rig.panel.updateButtons();
+    rig.updateButtons();
     if (!rig.actions.playing)
         rig.click(centreX(kSkin1[6]), centreY(kSkin1[6]));
     EXPECT_TRUE(rig.actions.playing);

@@ -28,6 +28,18 @@ struct MusicRig {
         music.resetNoteBars();
     }
 
+    // A reader frame's share of the bars and the ticker: the update, then the drawing.
+    void drawNoteBars()
+    {
+        music.updateNoteBars();
+        music.drawNoteBars();
+    }
+    void drawTicker(std::string_view text)
+    {
+        music.updateTicker(text);
+        music.drawTicker(text);
+    }
+
     // Rows of bar i's column that are lit, top to bottom.
     std::pair<int, int> litRows(int bar) const
     {
@@ -75,7 +87,7 @@ TEST(NoteBarsTest, BarsSinkAndSkinTwoDrawsTwoRowsLowerInItsColours)
     for (int i = 0; i < 10; ++i)
         rig.music.pushNoteBar(60);  // bar 15 far above the highest top
     rig.reader.xmChannelCount = 0;    // paint only
-    rig.music.drawNoteBars();
+    rig.drawNoteBars();
     EXPECT_EQ(rig.music.barTop(15), 133);
     EXPECT_EQ(rig.litRows(15), std::make_pair(135, 147)) << "rows 133 and 134 are black";
     EXPECT_EQ(rig.frame->at(158 + 12 * 15, 135), 0xEEBB33u);
@@ -84,7 +96,7 @@ TEST(NoteBarsTest, BarsSinkAndSkinTwoDrawsTwoRowsLowerInItsColours)
 
     rig.frame->pixels.fill(0);
     rig.reader.skin = 2;
-    rig.music.drawNoteBars();
+    rig.drawNoteBars();
     EXPECT_EQ(rig.music.barTop(15), 135) << "the bar sinks 2 rows a frame";
     EXPECT_EQ(rig.litRows(15), std::make_pair(137, 149));
     EXPECT_EQ(rig.frame->at(158 + 12 * 15, 137), 0x33BBEEu) << "the colour of row 135, drawn at row 137";
@@ -95,21 +107,21 @@ TEST(TickerTest, MovesOnePixelAFrameAndOneCharacterEveryNine)
     MusicRig rig;
     const std::string text = "AB";
     for (int frame = 1; frame <= 9; ++frame)
-        rig.music.drawTicker(text);
+        rig.drawTicker(text);
     EXPECT_EQ(rig.reader.tickerPos, 1);
     EXPECT_EQ(rig.reader.tickerShift, 9);
-    rig.music.drawTicker(text);
+    rig.drawTicker(text);
     EXPECT_EQ(rig.reader.tickerPos, 2);
     EXPECT_EQ(rig.reader.tickerShift, 1);
     for (int frame = 0; frame < 9; ++frame)
-        rig.music.drawTicker(text);
+        rig.drawTicker(text);
     EXPECT_EQ(rig.reader.tickerPos, 1) << "a short text wraps to its first character";
 }
 
 TEST(TickerTest, DrawsAtMostFiftyEightCharactersInsideThePanel)
 {
     MusicRig rig;
-    rig.music.drawTicker(std::string(200, 'M'));
+    rig.drawTicker(std::string(200, 'M'));
     for (int y = 0; y < kFrameHeight; ++y)
         for (int x = 0; x < kFrameWidth; ++x)
             if (rig.frame->at(x, y) != 0) {

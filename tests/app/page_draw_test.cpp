@@ -147,19 +147,27 @@ TEST_F(PageDrawTest, ScrollBarThumb)
 
 using WipeTest = PageDrawTest;
 
-TEST_F(WipeTest, EachWipePresentsSeventyFiveFramesAndBooksTheirTime)
+TEST_F(WipeTest, SeventyFiveFramesCoverThePageThenTheArticleLoadsAndSeventyFiveUncoverIt)
 {
     page.issue.setNumberedArticle(1, 50);
+    page.issue.setNumberedArticle(2, 20);
     page.load(1);
-    page.view.wipeClose();
-    EXPECT_EQ(page.display.presents, 75);
-    EXPECT_EQ(page.scenes, 75);
-    page.view.wipeOpen();
+    page.reader.topLine = 9;
+    page.view.wipeClose(2);
+    int frames = 0;
+    while (page.view.article() == 1) {
+        ASSERT_TRUE(page.view.wiping());
+        ASSERT_FALSE(page.wipePass());
+        ++frames;
+    }
+    EXPECT_EQ(frames, 75) << "the old page stays until it is covered";
+    EXPECT_EQ(page.reader.topLine, 0);
+    EXPECT_EQ(page.reader.lineCount, 20);
+    while (!page.wipePass())
+        ++frames;
+    EXPECT_EQ(frames + 1, 150);
+    EXPECT_FALSE(page.view.wiping());
     EXPECT_EQ(page.display.presents, 150);
-    EXPECT_EQ(page.scenes, 150);
-    // Each pass books its present (1/60 s) and its 1 ms sleep at 250 per second.
-    EXPECT_NEAR(page.driver.readerPhase, 150 * (1.0 / 60 + 0.001) * 250, 1e-6);
-    EXPECT_NEAR(page.driver.readerFrameStart, page.clock.timerSeconds() - (1.0 / 60 + 0.001), 1e-9);
 }
 
 TEST_F(WipeTest, BlackColumnsOfAPass)
@@ -174,11 +182,10 @@ TEST_F(WipeTest, BlackColumnsOfAPass)
     for (const auto& c : cases) {
         testing::PageHarness fresh;
         fresh.reader.skin = c.skin;
-        fresh.display.capturePresent = c.pass;
-        if (c.close)
-            fresh.view.wipeClose();
-        else
-            fresh.view.wipeOpen();
+        fresh.display.capturePresent = c.close ? c.pass : 75 + c.pass;
+        fresh.view.wipeClose(1);
+        while (!fresh.wipePass()) {
+        }
         const std::vector<uint32_t>& f = fresh.display.captured;
         ASSERT_EQ(f.size(), size_t(kFramePixels));
         const int lastRow = c.skin == 1 ? 569 : 570;

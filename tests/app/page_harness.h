@@ -1,5 +1,6 @@
 // A PageView with every dependency of its own: content from an IssueFixture, a font built
-// from a synthetic glyph sheet, key states, a virtual clock and a display that records.
+// from a synthetic glyph sheet, and the key states, virtual clock and recording display
+// that its input comes from and its wipe frames go to.
 #pragma once
 
 #include "app/content_store.h"
@@ -77,11 +78,41 @@ struct PageHarness {
     PageHarness()
         : content(std::make_unique<ContentStore>()), frame(std::make_unique<FrameBuffer>()), font(fixtureFont()),
           display(clock),
-          view(reader, driver, *content, *frame, font, keys, display, clock, [this] {
-              ++scenes;
-              frame->pixels.fill(kSceneColour);
-          })
+          view(reader, driver, *content, *frame, font)
     {
+    }
+
+    // The page's input steps as a reader pass takes them: pollInput from the pointer and
+    // paging keys sampled now, the arrow keys and the wheel as queried now.
+    void pollInput()
+    {
+        ReaderInput input;
+        samplePointerAndPaging(input, keys, display);
+        view.pollInput(input);
+    }
+    void scrollByKeys()
+    {
+        ReaderInput input;
+        input.down = held(keys.keyState(kKeyDown));
+        input.up = held(keys.keyState(kKeyUp));
+        view.scrollByKeys(input);
+    }
+    void scrollByWheel()
+    {
+        ReaderInput input;
+        input.wheel = display.wheelCount();
+        view.scrollByWheel(input);
+    }
+
+    // One reader pass of a running wipe as the driver makes it: a plain scene, the black
+    // columns, the present. True when the page change has ended.
+    bool wipePass()
+    {
+        ++scenes;
+        frame->pixels.fill(kSceneColour);
+        view.drawWipe();
+        display.presentFrame(frame->data());
+        return view.advanceWipe();
     }
 
     // Fills the content from the fixture and loads article n.

@@ -29,7 +29,7 @@ TEST_F(PageScrollTest, HeldDownScrollsSixPixelsPerFrameAndStopsAtTheLastPage)
     page.keys.keyDown(kKeyDown);
     const Position expected[] = {{1, 6}, {2, 12}, {2, 6}, {3, 12}, {3, 12}, {3, 12}};
     for (const Position& step : expected) {
-        page.view.scrollByKeys();
+        page.scrollByKeys();
         EXPECT_EQ(position(), step);
     }
 }
@@ -39,13 +39,13 @@ TEST_F(PageScrollTest, EndThenHeldUpScrollsSmoothlyBackToTheTop)
     loadLines(36);
     page.reader.scrollOffset = 6;
     page.keys.keyDown(kKeyEnd);
-    page.view.pollInput();
+    page.pollInput();
     EXPECT_EQ(position(), Position(3, 6)) << "End keeps scrollOffset";
 
     page.keys.keyDown(kKeyUp);
     const Position expected[] = {{2, 0}, {2, 6}, {1, 0}, {1, 6}, {0, 0}, {0, 0}};
     for (const Position& step : expected) {
-        page.view.scrollByKeys();
+        page.scrollByKeys();
         EXPECT_EQ(position(), step);
     }
 }
@@ -67,10 +67,10 @@ TEST_F(PageScrollTest, PagingKeys)
         fresh.reader.topLine = c.topLine;
         fresh.reader.scrollOffset = 6;
         fresh.keys.keyDown(c.key);
-        fresh.view.pollInput();
+        fresh.pollInput();
         EXPECT_EQ(fresh.reader.topLine, c.expected) << c.lineCount << " lines from " << c.topLine << " key " << c.key;
         EXPECT_EQ(fresh.reader.scrollOffset, 6);
-        fresh.view.pollInput();
+        fresh.pollInput();
         EXPECT_EQ(fresh.reader.topLine, c.expected) << "a held paging key does not repeat";
     }
 }
@@ -79,9 +79,9 @@ TEST_F(PageScrollTest, EachPagingKeyIsQueriedEveryFrameEvenWhenItCannotAct)
 {
     loadLines(20);
     page.keys.keyDown(kKeyPageDown);
-    page.view.pollInput();
+    page.pollInput();
     loadLines(100);
-    page.view.pollInput();
+    page.pollInput();
     EXPECT_EQ(page.reader.topLine, 0) << "the press was taken by the frame that saw it";
 }
 
@@ -98,11 +98,11 @@ TEST_F(PageScrollTest, WheelMovesFourLinesPerNotch)
         fresh.issue.setNumberedArticle(1, c.lineCount);
         fresh.load(1);
         fresh.display.wheel = 7;
-        fresh.view.scrollByWheel();
+        fresh.scrollByWheel();
         fresh.reader.topLine = c.topLine;
         fresh.reader.scrollOffset = 6;
         fresh.display.wheel = 7 + c.notches;
-        fresh.view.scrollByWheel();
+        fresh.scrollByWheel();
         EXPECT_EQ(fresh.reader.topLine, c.expected) << c.lineCount << " lines from " << c.topLine;
         EXPECT_EQ(fresh.reader.scrollOffset, 6);
         EXPECT_EQ(fresh.reader.wheelPrev, 7);
@@ -119,9 +119,9 @@ TEST_F(PageScrollTest, ShortPagesDoNotMove)
         page.keys.keyDown(kKeyUp);
         page.display.wheel -= 2;
         for (int frame = 0; frame < 5; ++frame) {
-            page.view.scrollByKeys();
-            page.view.scrollByWheel();
-            page.view.pollInput();
+            page.scrollByKeys();
+            page.scrollByWheel();
+            page.pollInput();
         }
         EXPECT_EQ(position(), Position(0, 5)) << lineCount << " lines";
         page.keys.keyUp(kKeyDown);
@@ -137,18 +137,18 @@ TEST_F(PageScrollTest, PollInputClampsThePointerAndReleasesTheClickLatch)
     for (const auto& c : cases) {
         page.display.x = c.x;
         page.display.y = c.y;
-        page.view.pollInput();
+        page.pollInput();
         EXPECT_EQ(page.reader.pointerX, c.pointerX);
         EXPECT_EQ(page.reader.pointerY, c.pointerY);
     }
 
     page.reader.clickLatch = 1;
     page.display.left = 1;
-    page.view.pollInput();
+    page.pollInput();
     EXPECT_EQ(page.reader.clickLatch, 1);
     EXPECT_EQ(page.reader.leftDown, 1);
     page.display.left = 0;
-    page.view.pollInput();
+    page.pollInput();
     EXPECT_EQ(page.reader.clickLatch, 0);
     EXPECT_EQ(page.reader.leftDown, 0);
 }

@@ -66,7 +66,7 @@ std::vector<uint32_t> referencePage(const fs::path& dir, int n, int top)
     rig.magazine->startUp();
     rig.magazine->enterReader();
     rig.magazine->showArticle(n, top, 1);
-    rig.magazine->drawReaderFrame();
+    rig.magazine->stepReaderFrame();
     const FrameBuffer& frame = rig.magazine->frame();
     return pageArea(std::span(frame.data(), size_t(kFrameWidth) * kFrameHeight));
 }

@@ -82,7 +82,7 @@ TEST_F(FontTest, OpaqueGlyphReadsItsCellOfEitherFace)
 {
     for (int face : {1, 2}) {
         for (int code : {32, int('A'), 0xDB, 255}) {
-            drawGlyph(*frame, font, std::string(1, char(code)), 100, 50, face, 1);
+            drawGlyph(*frame, font, code, 100, 50, {face, 1});
             for (int r = 0; r < 12; ++r)
                 for (int j = 0; j < 9; ++j)
                     ASSERT_EQ(frame->at(100 + j, 50 + r), expectedPixel(code, face, r, j))
@@ -96,31 +96,31 @@ TEST_F(FontTest, OpaqueGlyphReadsItsCellOfEitherFace)
 TEST_F(FontTest, RejectedArgumentsDrawNothing)
 {
     const struct {
-        std::string s;
+        int code;
         int face;
         int colour;
     } cases[] = {
-        {"", 1, 1}, {"A", 0, 1}, {"A", 3, 1}, {"A", 1, 0}, {"A", 1, 32}, {"\x1F", 1, 1}, {std::string(1, '\0'), 2, 5},
+        {'A', 0, 1}, {'A', 3, 1}, {'A', 1, 0}, {'A', 1, 32}, {0x1F, 1, 1}, {0, 2, 5}, {-1, 1, 1}, {256, 1, 1},
     };
     for (const auto& c : cases) {
-        drawGlyph(*frame, font, c.s, 10, 200, c.face, c.colour);
-        drawGlyphClipped(*frame, font, c.s, 10, 200, 0, 799, 0, 599, c.face, c.colour);
-        drawGlyphInPage(*frame, font, c.s, 10, 200, c.face, c.colour);
-        EXPECT_EQ(changedPixels(), 0) << "face " << c.face << " colour " << c.colour;
+        drawGlyph(*frame, font, c.code, 10, 200, {c.face, c.colour});
+        drawGlyphClipped(*frame, font, c.code, 10, 200, {0, 799, 0, 599}, {c.face, c.colour});
+        drawGlyphInPage(*frame, font, c.code, 10, 200, {c.face, c.colour});
+        EXPECT_EQ(changedPixels(), 0) << "code " << c.code << " face " << c.face << " colour " << c.colour;
     }
-    drawGlyph(*frame, Font{}, "A", 10, 200, 1, 1);
+    drawGlyph(*frame, Font{}, 'A', 10, 200, {1, 1});
     EXPECT_EQ(changedPixels(), 0) << "a font not built draws nothing";
 }
 
 TEST_F(FontTest, ColourThirtyOneIsBlack)
 {
-    drawGlyph(*frame, font, "M", 0, 0, 1, 31);
+    drawGlyph(*frame, font, 'M', 0, 0, {1, 31});
     for (int r = 0; r < 12; ++r)
         for (int j = 0; j < 9; ++j)
             EXPECT_EQ(frame->at(j, r), 0u);
 
     frame->pixels.fill(kUntouched);
-    drawGlyphClipped(*frame, font, "M", 0, 0, 0, 799, 0, 599, 1, 31);
+    drawGlyphClipped(*frame, font, 'M', 0, 0, {0, 799, 0, 599}, {1, 31});
     for (int r = 0; r < 12; ++r)
         for (int j = 0; j < 9; ++j)
             EXPECT_EQ(frame->at(j, r), expectedPixel('M', 1, r, j) == 0 ? kUntouched : 0u);
@@ -129,22 +129,22 @@ TEST_F(FontTest, ColourThirtyOneIsBlack)
 TEST_F(FontTest, PageBandLimitsOpaqueRows)
 {
     const struct {
-        std::string s;
+        int code;
         int y;
         int firstRow;  // frame rows written, inclusive; firstRow > lastRow: nothing
         int lastRow;
     } cases[] = {
-        {" ", 300, 1, 0}, {"!", 300, 300, 311}, {"A", 185, 193, 196}, {"A", 560, 560, 569},
-        {"A", 180, 1, 0}, {"A", 570, 1, 0},
+        {' ', 300, 1, 0}, {'!', 300, 300, 311}, {'A', 185, 193, 196}, {'A', 560, 560, 569},
+        {'A', 180, 1, 0}, {'A', 570, 1, 0},
     };
     for (const auto& c : cases) {
         frame->pixels.fill(kUntouched);
-        drawGlyphInPage(*frame, font, c.s, 40, c.y, 2, 1);
+        drawGlyphInPage(*frame, font, c.code, 40, c.y, {2, 1});
         const int rows = c.lastRow - c.firstRow + 1;
         EXPECT_EQ(changedPixels(), 9 * std::max(rows, 0)) << "y " << c.y;
         if (rows > 0) {
-            EXPECT_EQ(frame->at(40, c.firstRow), expectedPixel(c.s[0], 2, c.firstRow - c.y, 0));
-            EXPECT_EQ(frame->at(48, c.lastRow), expectedPixel(c.s[0], 2, c.lastRow - c.y, 8));
+            EXPECT_EQ(frame->at(40, c.firstRow), expectedPixel(c.code, 2, c.firstRow - c.y, 0));
+            EXPECT_EQ(frame->at(48, c.lastRow), expectedPixel(c.code, 2, c.lastRow - c.y, 8));
         }
     }
 }
@@ -158,7 +158,7 @@ TEST_F(FontTest, ClippedGlyphIsTransparentAndStaysInsideItsRectangle)
     };
     for (const auto& c : cases) {
         frame->pixels.fill(kUntouched);
-        drawGlyphClipped(*frame, font, "Q", 100, 50, c.xmin, c.xmax, c.ymin, c.ymax, 1, 1);
+        drawGlyphClipped(*frame, font, 'Q', 100, 50, {c.xmin, c.xmax, c.ymin, c.ymax}, {1, 1});
         int expectedCount = 0;
         for (int r = 0; r < 12; ++r)
             for (int j = 0; j < 9; ++j) {
@@ -176,14 +176,14 @@ TEST_F(FontTest, ClippedGlyphIsTransparentAndStaysInsideItsRectangle)
 
 TEST_F(FontTest, PixelsOutsideTheFrameAreNeverWritten)
 {
-    drawGlyph(*frame, font, "A", -4, -5, 1, 1);
+    drawGlyph(*frame, font, 'A', -4, -5, {1, 1});
     EXPECT_EQ(changedPixels(), 5 * 7);
     frame->pixels.fill(kUntouched);
-    drawGlyph(*frame, font, "A", 795, 595, 1, 1);
+    drawGlyph(*frame, font, 'A', 795, 595, {1, 1});
     EXPECT_EQ(changedPixels(), 5 * 5);
     frame->pixels.fill(kUntouched);
-    drawGlyphInPage(*frame, font, "A", -100000, 300, 1, 1);
-    drawGlyphClipped(*frame, font, "A", 798, 598, -1000, 5000, -1000, 5000, 1, 1);
+    drawGlyphInPage(*frame, font, 'A', -100000, 300, {1, 1});
+    drawGlyphClipped(*frame, font, 'A', 798, 598, {-1000, 5000, -1000, 5000}, {1, 1});
     int glyphPixels = 0;
     for (int r = 0; r < 2; ++r)
         for (int j = 0; j < 2; ++j)
@@ -196,13 +196,13 @@ TEST_F(FontTest, TextAdvancesNinePixelsPerByte)
 {
     auto fresh = std::make_unique<FrameBuffer>();
     fresh->pixels.fill(kUntouched);
-    drawGlyph(*fresh, font, "A", 10, 20, 1, 4);
-    drawGlyph(*fresh, font, "C", 28, 20, 1, 4);
-    drawText(*frame, font, std::string("A\x01" "C", 3), 10, 20, 1, 4);
+    drawGlyph(*fresh, font, 'A', 10, 20, {1, 4});
+    drawGlyph(*fresh, font, 'C', 28, 20, {1, 4});
+    drawText(*frame, font, std::string("A\x01" "C", 3), 10, 20, {1, 4});
     EXPECT_EQ(frame->pixels, fresh->pixels) << "a rejected byte still takes its 9 pixels";
 
     frame->pixels.fill(kUntouched);
-    drawTextClipped(*frame, font, "HELLO", 100, 20, 0, 799, 0, 599, 2, 1);
+    drawTextClipped(*frame, font, "HELLO", 100, 20, {0, 799, 0, 599}, {2, 1});
     int first = 800, last = -1;
     for (int y = 20; y < 32; ++y)
         for (int x = 0; x < 800; ++x)
@@ -212,8 +212,8 @@ TEST_F(FontTest, TextAdvancesNinePixelsPerByte)
     EXPECT_EQ(last, 143) << "the last column of each cell is background in this sheet";
 
     frame->pixels.fill(kUntouched);
-    drawText(*frame, font, "", 100, 20, 1, 1);
-    drawTextClipped(*frame, font, "", 100, 20, 0, 799, 0, 599, 1, 1);
+    drawText(*frame, font, "", 100, 20, {1, 1});
+    drawTextClipped(*frame, font, "", 100, 20, {0, 799, 0, 599}, {1, 1});
     EXPECT_EQ(changedPixels(), 0);
 }
 

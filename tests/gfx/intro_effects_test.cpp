@@ -51,10 +51,7 @@ TEST_F(IntroEffectsTest, NoiseFadesFillBandsOfRandomColoursForHalfASecond)
         testing::RecordingDisplay display(clock, 0);
         Random fresh;
         IntroScreen fade(*frame, fresh);
-        if (c.fine)
-            fade.noiseFadeFine(display, clock);
-        else
-            fade.noiseFadeCoarse(display, clock);
+        testing::runNoiseFade(fade, *frame, display, clock, c.fine);
 
         EXPECT_EQ(display.presented, 500) << "one frame per 1 ms sleep until 0.5 s have passed";
         EXPECT_GE(clock.timerSeconds(), 7.5);
@@ -211,7 +208,8 @@ TEST_F(IntroEffectsTest, StarsMoveByLayerAndDrawOnlyInsideTheEdges)
         intro->starX[c.star] = c.x;
         intro->starY[c.star] = 200.7;
         frame->pixels.fill(kSentinel);
-        intro->drawStars(c.introStep);
+        intro->moveStars(c.introStep);
+        intro->drawStars();
 
         EXPECT_NEAR(intro->starX[c.star], c.xAfter, 1e-9) << "star " << c.star << " at " << c.x;
         EXPECT_EQ(intro->starY[c.star], 200.7) << "stars keep their row";
@@ -238,7 +236,7 @@ TEST_F(IntroEffectsTest, FirstFrameMovesNoStar)
 {
     intro->initStars();
     const auto before = intro->starX;
-    intro->drawStars(0);
+    intro->moveStars(0);
     EXPECT_EQ(intro->starX, before);
 }
 

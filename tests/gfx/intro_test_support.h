@@ -88,6 +88,22 @@ inline constexpr std::string_view kTestScrollText =
 
 // The intro as the driver runs it: opening, then frames in the order bands, wave tables,
 // stars, title lines, scroller, present, backdrop, 1 ms sleep, clock booking.
+// A noise fade as the magazine runs it: frames of fresh noise, each presented and followed
+// by a 1 ms sleep, until half a second has passed.
+inline void runNoiseFade(IntroScreen& intro, const FrameBuffer& frame, DisplayWindow& display, Clock& clock, bool fine)
+{
+    const double end = clock.timerSeconds() + 0.5;
+    while (clock.timerSeconds() < end) {
+        if (fine)
+            intro.noiseFadeFine();
+        else
+            intro.noiseFadeCoarse();
+        intro.drawNoise();
+        display.presentFrame(frame.data());
+        clock.sleepMs(1);
+    }
+}
+
 struct IntroRun {
     VirtualClock clock;
     Random random;
@@ -110,9 +126,9 @@ struct IntroRun {
         display.presentFrame(frame->data());
         intro->initStars();
         clock.sleepMs(150);
-        intro->noiseFadeCoarse(display, clock);
-        intro->noiseFadeCoarse(display, clock);
-        intro->noiseFadeFine(display, clock);
+        runNoiseFade(*intro, *frame, display, clock, false);
+        runNoiseFade(*intro, *frame, display, clock, false);
+        runNoiseFade(*intro, *frame, display, clock, true);
         random.seedRandom(clock.timerSeconds());
         scrollerPauseUntil = clock.timerSeconds();
     }
@@ -122,9 +138,11 @@ struct IntroRun {
         const double frameStart = clock.timerSeconds();
         intro->drawSineBands(introPhase);
         intro->updateWaveTables(introPhase);
-        intro->drawStars(introStep);
+        intro->moveStars(introStep);
+        intro->drawStars();
         intro->drawIntroLines(kTestIntroLines);
         intro->updateScroller(kTestScrollText, introStep, clock.timerSeconds(), scrollerPauseUntil);
+        intro->drawScroller(kTestScrollText);
         display.presentFrame(frame->data());
         intro->clearIntroBackground();
         clock.sleepMs(1);

@@ -187,6 +187,7 @@ TEST_F(IntroTextTest, PauseMarkerStopsTheWindowForFourSecondsAndIsNeverVisible)
         const double now = n / 64.0;
         clearFrame(*frame);
         intro->updateScroller(text, 4, now, pauseUntil);
+        intro->drawScroller(text);
         if (pausedAt < 0 && intro->scrollerPos == 5) {
             pausedAt = now;
             *pausedFrame = *frame;
@@ -201,6 +202,7 @@ TEST_F(IntroTextTest, PauseMarkerStopsTheWindowForFourSecondsAndIsNeverVisible)
         blankIntro.scrollerX = intro->scrollerX;
         clearFrame(*blankFrame);
         blankIntro.updateScroller(blanks, 0, now, blankPauseUntil);
+        blankIntro.drawScroller(blanks);
         ASSERT_TRUE(frame->pixels == blankFrame->pixels) << "at " << now;
     }
     EXPECT_EQ(pausedFrames, 256) << "four seconds of 1/64 s frames";
@@ -217,6 +219,7 @@ TEST_F(IntroTextTest, WindowNearTheEndHoldsOnlyTheRestOfTheText)
     double pauseUntil = 0;
     clearFrame(*frame);
     intro->updateScroller(text, 0, 1, pauseUntil);
+    intro->drawScroller(text);
 
     auto expected = std::make_unique<FrameBuffer>();
     IntroScreen reference(*expected, random);

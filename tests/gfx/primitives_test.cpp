@@ -20,16 +20,16 @@ TEST(BlendBoxTest, WeightsAndArea)
     auto frame = std::make_unique<FrameBuffer>();
     frame->pixels.fill(0x123456);
     auto before = std::make_unique<FrameBuffer>(*frame);
-    blendBox(*frame, 10, 10, 50, 50, 0, 255, 255, 255);
+    blendBox(*frame, 10, 10, 50, 50, 0, {255, 255, 255});
     EXPECT_EQ(changedPixels(*before, *frame), 0) << "alpha 0 keeps every colour";
 
     frame->pixels.fill(0);
-    blendBox(*frame, 3, 4, 0, 0, 64, 200, 100, 100);
+    blendBox(*frame, 3, 4, 0, 0, 64, {200, 100, 100});
     EXPECT_EQ(frame->at(3, 4), packColour(50, 25, 25));
     EXPECT_EQ(frame->at(4, 4), 0u);
 
     frame->pixels.fill(0);
-    blendBox(*frame, 100, 200, 8, 19, 125, 255, 255, 255);
+    blendBox(*frame, 100, 200, 8, 19, 125, {255, 255, 255});
     int lit = 0;
     for (uint32_t p : frame->pixels)
         lit += p != 0;
@@ -42,7 +42,7 @@ TEST(BlendBoxTest, EachChannelIsFlooredWeightedMean)
 {
     auto frame = std::make_unique<FrameBuffer>();
     frame->at(0, 0) = packColour(255, 1, 128);
-    blendBox(*frame, 0, 0, 0, 0, 100, 7, 250, 33);
+    blendBox(*frame, 0, 0, 0, 0, 100, {7, 250, 33});
     auto channel = [](int s, int d) { return (s * 100 + d * 156) / 256; };
     EXPECT_EQ(frame->at(0, 0), packColour(channel(7, 255), channel(250, 1), channel(33, 128)));
 }
@@ -59,7 +59,7 @@ TEST(BlendBoxTest, WideBoxesMatchTheChannelFormulaForEveryWeight)
     const int red = 201, green = 13, blue = 77;
     for (int alpha : {1, 60, 64, 125, 127}) {
         const int y = alpha;  // a fresh row per weight
-        blendBox(*frame, 3, y, 244, 0, alpha, red, green, blue);
+        blendBox(*frame, 3, y, 244, 0, alpha, {red, green, blue});
         for (int x = 3; x <= 247; ++x) {
             const uint32_t d = before->at(x, y);
             auto channel = [alpha](int s, uint32_t dc) { return int((s * alpha + int(dc & 0xFF) * (256 - alpha)) / 256); };

@@ -54,8 +54,8 @@ int run(const Invocation& args)
     magazine.showArticle(article, *top, *skin);
     // The reader's first frame of a page settles its offset (a page shorter than the screen
     // sits 5 pixels lower from then on); the second frame is the page as the reader shows it.
-    magazine.drawReaderFrame();
-    magazine.drawReaderFrame();
+    magazine.stepReaderFrame();
+    magazine.stepReaderFrame();
 
     // writeFramePng prints its own reason on failure.
     if (!writeFramePng(output, magazine.frame().data(), kFrameWidth, kFrameHeight))
