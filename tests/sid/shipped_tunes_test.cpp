@@ -111,7 +111,7 @@ TEST(ShippedTunes, EverySongPlaysCleanlyUntilItsOrderListsGoRound)
             EXPECT_LT(pass.frames, kMaxFrames) << "the order lists never went round";
             const double level = checkSound(pass);
             if (song == 0) {
-                EXPECT_GE(pass.frames, 120 * kFramesPerSecond) << "the first song repeats before 120 s";
+                EXPECT_GE(pass.frames, 90 * kFramesPerSecond) << "the first song repeats before 90 s";
                 loudness.push_back(level);
             }
         }

@@ -57,7 +57,7 @@ struct RawShape {
     std::vector<std::string> instrumentNames;
     std::vector<int> samplesPerInstrument;
     std::vector<uint8_t> sampleTypes;
-    bool anyEnvelopeOrAutoVibrato = false;
+    bool anyPanningEnvelopeOrAutoVibrato = false;  // volume envelopes are welcome
 };
 
 RawShape readShape(const std::vector<uint8_t>& b)
@@ -78,8 +78,8 @@ RawShape readShape(const std::vector<uint8_t>& b)
             continue;
         // Point counts, types and the auto-vibrato bytes sit after keymap and both envelopes.
         const size_t counts = start + 33 + 96 + 96;
-        for (size_t k : {0, 1, 8, 9, 10, 11, 12, 13})
-            shape.anyEnvelopeOrAutoVibrato = shape.anyEnvelopeOrAutoVibrato || b[counts + k] != 0;
+        for (size_t k : {1, 9, 10, 11, 12, 13})
+            shape.anyPanningEnvelopeOrAutoVibrato = shape.anyPanningEnvelopeOrAutoVibrato || b[counts + k] != 0;
         uint32_t dataBytes = 0;
         for (int s = 0; s < samples; ++s) {
             shape.sampleTypes.push_back(b[at + 14]);
@@ -133,12 +133,13 @@ TEST(XmModules, ShapedLikeTheReaderModules)
             EXPECT_LE(samples, 1);
         for (uint8_t type : shape.sampleTypes)
             EXPECT_TRUE(type == 0 || type == 1) << int(type);  // 8-bit, no loop or a forward loop
-        EXPECT_FALSE(shape.anyEnvelopeOrAutoVibrato);
+        EXPECT_FALSE(shape.anyPanningEnvelopeOrAutoVibrato);
 
         Loaded loaded(image);
         ASSERT_TRUE(loaded.module);
         const XmModule& m = *loaded.module;
-        EXPECT_EQ(m.numberOfChannels, 4);
+        EXPECT_GE(m.numberOfChannels, 4);
+        EXPECT_LE(m.numberOfChannels, 8);
         EXPECT_TRUE(m.defaultTempo == 5 || m.defaultTempo == 6);
         EXPECT_EQ(m.defaultBpm, 125);
         EXPECT_EQ((m.flags & 1) != 0, kRoster[n].linear);

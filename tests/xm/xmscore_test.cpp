@@ -107,6 +107,35 @@ TEST(XmScore, HeaderOrderAndCellsArriveAsWritten)
     EXPECT_EQ(click.relativeNote, 24);
 }
 
+TEST(XmScore, AnEnvelopeArrivesAsTheLoaderReadsIt)
+{
+    const std::string text = std::string(kHeader) + R"(instrument 4 pad
+  loop 0.01 16
+  envelope 0:0 4:64 20:40 sustain 2
+  fadeout 512
+  layer sine x1
+pattern p
+00 | C-4 04 ... ... | === .. ... ...
+order p p
+)";
+    const CompileResult result = compileScore(text, "pad.score");
+    ASSERT_TRUE(result.errors.empty()) << result.errors[0];
+    const auto module = load(result.image);
+    ASSERT_TRUE(module);
+    const XmInstrument& pad = module->instruments[3];
+    EXPECT_EQ(pad.volumePoints, 3);
+    EXPECT_EQ(pad.volumeEnvelope[1].x, 4);
+    EXPECT_EQ(pad.volumeEnvelope[1].y, 64);
+    EXPECT_EQ(pad.volumeEnvelope[2].x, 20);
+    EXPECT_EQ(pad.volumeEnvelope[2].y, 40);
+    EXPECT_EQ(pad.volumeSustain, 2);
+    EXPECT_EQ(pad.volumeType, 3);  // on, with a sustain point
+    EXPECT_EQ(pad.volumeFadeout, 1024);  // the loader doubles it
+    EXPECT_EQ(pad.panningType, 0);
+    EXPECT_EQ(pad.vibratoDepth, 0);
+    EXPECT_EQ(module->instruments[0].volumeType, 0) << "no envelope unless asked for";
+}
+
 TEST(XmScore, EveryVolumeColumnFormHasItsByte)
 {
     const struct {
@@ -158,6 +187,11 @@ TEST(XmScore, MistakesAreReportedWithTheirLine)
         {"instrument 4 x\n  name \"a name far longer than twenty-two\"\n  layer sine decay 1\n", first + 1,
          "name is longer than 22 characters"},
         {"instrument 4 x\n", first, "instrument 4 has no layer"},
+        {"instrument 4 x\n  envelope 0:64\n  layer sine decay 1\n", first + 1, "an envelope has 2 to 12 points"},
+        {"instrument 4 x\n  envelope 2:64 9:0\n  layer sine decay 1\n", first + 1, "start at tick 0 and go forward"},
+        {"instrument 4 x\n  envelope 0:64 9:65\n  layer sine decay 1\n", first + 1, "envelope level"},
+        {"instrument 4 x\n  envelope 0:64 9:0 sustain 2\n  layer sine decay 1\n", first + 1, "sustain point"},
+        {"instrument 4 x\n  fadeout 300\n  layer sine decay 1\n", first, "a fadeout acts only with an 'envelope'"},
     };
     for (const auto& c : cases) {
         const CompileResult result = compileScore(score(c.patterns), "bad.score");

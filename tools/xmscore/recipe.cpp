@@ -156,6 +156,41 @@ void readLayer(Diagnostics& d, int line, const std::vector<std::string_view>& t,
     in.layers.push_back(layer);
 }
 
+// "envelope 0:0 2:64 24:40 sustain 2": up to 12 TICKS:LEVEL points from tick 0 on, and the
+// point the level holds at until a key off.
+void readEnvelope(Diagnostics& d, int line, const std::vector<std::string_view>& t, Instrument& in)
+{
+    in.envelope.clear();
+    in.sustainPoint = -1;
+    size_t i = 1;
+    for (; i < t.size() && t[i] != "sustain"; ++i) {
+        const size_t colon = t[i].find(':');
+        if (colon == std::string_view::npos) {
+            d.error(line, "envelope point '" + std::string(t[i]) + "' is not TICKS:LEVEL");
+            return;
+        }
+        EnvelopePoint p;
+        p.ticks = int(number(d, line, t[i].substr(0, colon), 0, 65535, "envelope ticks"));
+        p.level = int(number(d, line, t[i].substr(colon + 1), 0, 64, "envelope level"));
+        if (in.envelope.empty() ? p.ticks != 0 : p.ticks <= in.envelope.back().ticks) {
+            d.error(line, "envelope points start at tick 0 and go forward in time");
+            return;
+        }
+        in.envelope.push_back(p);
+    }
+    if (in.envelope.size() < 2 || in.envelope.size() > 12) {
+        d.error(line, "an envelope has 2 to 12 points");
+        return;
+    }
+    if (i < t.size()) {
+        if (i + 2 != t.size()) {
+            d.error(line, "sustain takes the number of one point, counted from 0");
+            return;
+        }
+        in.sustainPoint = int(number(d, line, t[i + 1], 0, double(in.envelope.size() - 1), "sustain point"));
+    }
+}
+
 }  // namespace
 
 bool readInstrumentLine(Diagnostics& d, int line, std::string_view s, const std::vector<std::string_view>& t,
@@ -195,6 +230,10 @@ bool readInstrumentLine(Diagnostics& d, int line, std::string_view s, const std:
         }
     } else if (key == "filter") {
         readFilter(d, line, t, in);
+    } else if (key == "envelope") {
+        readEnvelope(d, line, t, in);
+    } else if (key == "fadeout") {
+        in.fadeout = int(number(d, line, one("fadeout"), 0, 4095, "fadeout"));
     } else if (key == "layer") {
         readLayer(d, line, t, in);
     } else {
@@ -213,6 +252,8 @@ void checkInstrument(Diagnostics& d, const Instrument& in)
     }
     if (in.loop && in.length > 0)
         d.error(in.line, "an instrument has either 'loop' or 'length', not both");
+    if (in.fadeout > 0 && in.envelope.empty())
+        d.error(in.line, "a fadeout acts only with an 'envelope'");
     if (in.loop && in.filter != FilterKind::None)
         d.error(in.line, "a looped instrument takes no 'filter' (use a layer's lowpass or highpass)");
     if (in.loop) {

@@ -58,6 +58,12 @@ struct Layer {
     double unisonCents = 0.0;
 };
 
+// A point of a volume envelope: its level (0..64) so many ticks after the note starts.
+struct EnvelopePoint {
+    int ticks = 0;
+    int level = 0;
+};
+
 struct Instrument {
     int number = 0;
     int line = 0;
@@ -77,6 +83,9 @@ struct Instrument {
     double filterFrequency = 0.0;
     double filterQ = 0.707;
     std::vector<Layer> layers;
+    std::vector<EnvelopePoint> envelope;  // the volume envelope; none when empty
+    int sustainPoint = -1;                // index into envelope, -1 for none
+    int fadeout = 0;                      // volume lost per tick after a key off, 0..4095
 };
 
 struct Score {

@@ -1,5 +1,6 @@
 #include "tools/xmscore/xm_writer.h"
 
+#include <algorithm>
 #include <string>
 
 namespace quarnex::xmscore {
@@ -77,10 +78,21 @@ void writeInstrument(ByteWriter& out, const Instrument& in, const SampleData& sa
     out.u8(0);
     out.u16(1);
     out.u32(kSampleHeaderSize);
-    out.zeros(96);       // every note plays sample 0
-    out.zeros(48 + 48);  // no volume or panning envelope points
-    out.zeros(14);       // point counts, sustain and loop points, types, auto-vibrato
-    out.u16(0);          // fadeout
+    out.zeros(96);  // every note plays sample 0
+    for (size_t i = 0; i < 12; ++i) {
+        const EnvelopePoint p = i < in.envelope.size() ? in.envelope[i] : EnvelopePoint{};
+        out.u16(uint32_t(p.ticks));
+        out.u16(uint32_t(p.level));
+    }
+    out.zeros(48);  // no panning envelope
+    out.u8(uint32_t(in.envelope.size()));
+    out.u8(0);
+    out.u8(uint32_t(std::max(in.sustainPoint, 0)));
+    out.zeros(5);  // volume loop points; panning sustain and loop points
+    const bool on = !in.envelope.empty();
+    out.u8((on ? 1u : 0u) | (on && in.sustainPoint >= 0 ? 2u : 0u));
+    out.zeros(5);  // panning type, auto-vibrato
+    out.u16(uint32_t(in.fadeout));
     out.zeros(start + kInstrumentHeaderSize - out.bytes.size());
 
     out.u32(uint32_t(sample.data.size()));
