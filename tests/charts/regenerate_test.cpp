@@ -1,5 +1,6 @@
 // The committed chart articles and rendered templates are exactly what the generator makes.
 #include "tools/charts/articles.h"
+#include "tests/files.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,7 @@ TEST(ChartArticles, AreTheGeneratorsOutputByteForByte)
         ADD_FAILURE() << formatProblem(p);
     EXPECT_GE(files.size(), 6u);
     for (const OutputFile& f : files) {
-        std::ifstream in("assets/" + f.path, std::ios::binary);
-        const std::string committed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string committed = testFileText("assets/" + f.path);
         EXPECT_TRUE(committed == f.text) << "assets/" << f.path << " differs; run `make assets`";
     }
 }

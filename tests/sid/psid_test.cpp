@@ -1,5 +1,6 @@
 #include "sid/sid.h"
 #include "tests/testdata.h"
+#include "tests/files.h"
 
 #include <gtest/gtest.h>
 
@@ -46,8 +47,7 @@ Bytes makePsid(uint16_t headerLoad, uint16_t dataLoad, uint16_t init, uint16_t p
 
 Bytes readFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
+    return testFileBytes(path);
 }
 
 std::unique_ptr<SidEmulator> loaded(const Bytes& image)

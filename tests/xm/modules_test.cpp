@@ -3,6 +3,7 @@
 #include "tools/xmscore/xmscore.h"
 #include "xm/loader.h"
 #include "xm/xm.h"
+#include "tests/files.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,7 @@ namespace {
 
 std::vector<uint8_t> readFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    return testFileBytes(path);
 }
 
 std::string modulePath(int n)
