@@ -39,8 +39,10 @@ TEST(WriteFile, ReplacesAFileWholeAndKeepsItsPermissions)
     std::string error;
     ASSERT_TRUE(writeFile(folder / "a.txt", kBytes, error)) << error;
     EXPECT_EQ(contents(folder / "a.txt"), "new");
+#ifndef _WIN32  // Windows keeps a read-only flag only
     EXPECT_EQ(fs::status(folder / "a.txt").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_write);
+#endif
     ASSERT_TRUE(writeFile(folder / "b.txt", kBytes, error)) << error;
     EXPECT_EQ(contents(folder / "b.txt"), "new");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2) << "no temporary left";
