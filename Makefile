@@ -111,7 +111,7 @@ WINDOWS_BUILD ?= build-windows
 windows:
 	scripts/build-windows-deps $(WINDOWS_BUILD)/deps
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD) --target issuec quarnex-tool frame_log
+	cmake --build $(BUILD) --target quarnex-gen quarnex-tool frame_log
 	cmake -S . -B $(WINDOWS_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEX_BENCH=OFF $(werror) \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DQUARNEX_WINDOWS_DEPS=$(CURDIR)/$(WINDOWS_BUILD)/deps \
 	  -DQUARNEX_HOST_BUILD=$(CURDIR)/$(BUILD)

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Compiles the scores afresh into WORKDIR and compares the result with assets/tunes.
-#   check_tunes.sh SIDSONG WORKDIR
+#   check_tunes.sh QUARNEX_GEN WORKDIR
 set -euo pipefail
-sidsong=$1
+generator=$1
 work=$2
 rm -rf "$work"
-tools/sidsong/build-tunes.sh "$sidsong" assets/tunes/scores "$work"
+tools/sidsong/build-tunes.sh "$generator" assets/tunes/scores "$work"
 for file in assets/tunes/tune*.sid; do
   cmp "$file" "$work/$(basename "$file")"
 done
