@@ -4,30 +4,19 @@
 # line (one line and a pointer to --help).
 # Usage: quarnex_gen_test.sh QUARNEX_GEN VERSION WORKDIR
 set -uo pipefail
-gen=$1
+tool=$1
 version=$2
 work=$3
 rm -rf "$work"
 mkdir -p "$work"
-failures=0
-
-# expect STATUS TEXT ARGS...: the command ends with STATUS and TEXT is in its output.
-expect() {
-  local want=$1 text=$2 status=0 output
-  shift 2
-  output=$("$gen" "$@" 2>&1) || status=$?
-  if [ "$status" -ne "$want" ] || [[ "$output" != *"$text"* ]]; then
-    echo "FAIL: quarnex-gen $*: status $status (want $want), output:" >&2
-    printf '%s\n' "$output" | head -5 >&2
-    failures=$((failures + 1))
-  fi
-}
+# shellcheck source=expect.sh
+source "$(dirname "$0")/expect.sh"
 
 expect 0 "Usage: quarnex-gen COMMAND"            --help
 expect 0 "quarnex-gen $version"                  --version
 expect 2 "quarnex-gen: missing COMMAND"
 expect 2 "quarnex-gen: unknown command 'frob'"   frob
-for command in fonts skins skin-base tunes modules charts fixtures bundle; do
+for command in fonts skins skin-base tunes modules charts icons fixtures bundle; do
   expect 0 "Usage: quarnex-gen $command"         "$command" --help
 done
 

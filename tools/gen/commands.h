@@ -15,6 +15,7 @@ extern const CommandSpec kSkinBaseCommand;
 extern const CommandSpec kTunesCommand;
 extern const CommandSpec kModulesCommand;
 extern const CommandSpec kChartsCommand;
+extern const CommandSpec kIconsCommand;
 extern const CommandSpec kFixturesCommand;
 extern const CommandSpec kBundleCommand;
 

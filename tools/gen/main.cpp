@@ -12,6 +12,7 @@ const CommandSpec* const kCommands[] = {
     &kTunesCommand,
     &kModulesCommand,
     &kChartsCommand,
+    &kIconsCommand,
     &kFixturesCommand,
     &kBundleCommand,
 };

@@ -476,23 +476,14 @@ Article parseArticle(std::string_view source, const std::string& fileName, Diagn
                 reader.applyStyles(6, line.size(), 7, defaults.style, &defaults.marker);
                 continue;
             }
-            if (directive("%wrap")) {
+            if (directive("%wrap") || directive("%clip")) {
                 flush();
+                const bool wrap = directive("%wrap");
                 if (wrapping || clipping)
-                    reader.error(1, std::string("'%wrap' inside a '") + (wrapping ? "%wrap" : "%clip") +
-                                        "' block; end the first with '%end'");
-                wrapping = true;
-                clipping = false;
-                blockLine = lineNumber;
-                continue;
-            }
-            if (directive("%clip")) {
-                flush();
-                if (wrapping || clipping)
-                    reader.error(1, std::string("'%clip' inside a '") + (wrapping ? "%wrap" : "%clip") +
-                                        "' block; end the first with '%end'");
-                clipping = true;
-                wrapping = false;
+                    reader.error(1, std::string(wrap ? "'%wrap'" : "'%clip'") + " inside a '" +
+                                        (wrapping ? "%wrap" : "%clip") + "' block; end the first with '%end'");
+                wrapping = wrap;
+                clipping = !wrap;
                 blockLine = lineNumber;
                 continue;
             }

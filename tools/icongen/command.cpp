@@ -1,23 +1,22 @@
-// icongen: draws the program's icon from the issue's big font, the way the intro draws its
-// letters: a "Q" in the rainbow rows with its highlight and shadow over the moving bands,
-// on a tile with rounded corners. Writes one RGBA PNG per size.
-//   icongen BIGFONT.png SIZE OUT.png
+// quarnex-gen icons: draws the program's icon from the issue's big font, the way the intro
+// draws its letters: a "Q" in the rainbow rows with its highlight and shadow over the moving
+// bands, on a tile with rounded corners. Writes one RGBA PNG per size.
 #include "gfx/gfx.h"
+#include "platform/files.h"
 #include "platform/platform.h"
+#include "platform/png.h"
+#include "tools/gen/commands.h"
 #include "tools/issue/png_io.h"
 
-#include <png.h>
-
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+namespace quarnex::gen {
 namespace {
 
 using namespace quarnex;
@@ -26,25 +25,11 @@ using namespace quarnex;
 constexpr int kGlyphTop = 440;
 constexpr double kPhase = 20.0;
 
-bool writeRgbaPng(const char* path, int size, const std::vector<uint8_t>& rgba)
+bool writeRgbaPng(const std::string& path, int size, std::vector<uint8_t> rgba, std::string& error)
 {
-    std::FILE* file = std::fopen(path, "wb");
-    if (!file)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    bool ok = png && info && setjmp(png_jmpbuf(png)) == 0;
-    if (ok) {
-        png_init_io(png, file);
-        png_set_IHDR(png, info, png_uint_32(size), png_uint_32(size), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        for (int y = 0; y < size; ++y)
-            png_write_row(png, &rgba[size_t(y) * size_t(size) * 4]);
-        png_write_end(png, nullptr);
-    }
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0 && ok;
+    std::vector<uint8_t> bytes;
+    return encodeColourPng({size, size, PngChannels::Rgba, std::move(rgba)}, bytes, error) &&
+           writeFile(path, bytes, error);
 }
 
 // Opacity of the tile at pixel (x, y): a square with corners rounded by a fifth of its side,
@@ -58,34 +43,25 @@ uint8_t tileAlpha(int x, int y, int size)
     return uint8_t(std::lround(255 * std::clamp(0.5 - outside, 0.0, 1.0)));
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+int run(const Invocation& invocation)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: icongen BIGFONT.png SIZE OUT.png\n");
-        return 2;
-    }
-    const int size = std::atoi(argv[2]);
-    if (size < 16 || size > 1024) {
-        std::fprintf(stderr, "icongen: SIZE must be 16..1024\n");
-        return 2;
-    }
-    std::ifstream in(argv[1], std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<std::string>& args = invocation.operands();
+    int size = 0;
+    const char* end = args[1].data() + args[1].size();
+    if (std::from_chars(args[1].data(), end, size).ptr != end || size < 16 || size > 1024)
+        return invocation.usageError("SIZE is a whole number from 16 to 1024, not '" + args[1] + "'");
+    std::vector<uint8_t> bytes;
     issue::PaletteImage font;
     std::string error;
-    if (!issue::decodePalettePng(bytes, font, error)) {
-        std::fprintf(stderr, "icongen: %s: %s\n", argv[1], error.c_str());
-        return 1;
-    }
+    if (!readFile(args[0], size_t(64) << 20, bytes, error))
+        return invocation.fail(error);
+    if (!issue::decodePalettePng(bytes, font, error))
+        return invocation.fail(args[0] + ": " + error);
     auto frame = std::make_unique<FrameBuffer>();
     Random random;
     IntroScreen intro(*frame, random);
-    if (!intro.loadBigFont({font.width, font.height, font.pixels.data(), font.palette.data()})) {
-        std::fprintf(stderr, "icongen: %s is not a 1888 x 32 big font\n", argv[1]);
-        return 1;
-    }
+    if (!intro.loadBigFont({font.width, font.height, font.pixels.data(), font.palette.data()}))
+        return invocation.fail(args[0] + " is not a 1888 x 32 big font");
     intro.clearIntroBackground();
     intro.drawSineBands(kPhase);
     intro.updateWaveTables(kPhase);
@@ -115,9 +91,22 @@ int main(int argc, char** argv)
             out[2] = uint8_t(pixel);
             out[3] = tileAlpha(x, y, size);
         }
-    if (!writeRgbaPng(argv[3], size, rgba)) {
-        std::fprintf(stderr, "icongen: cannot write %s\n", argv[3]);
-        return 1;
-    }
-    return 0;
+    if (!writeRgbaPng(args[2], size, std::move(rgba), error))
+        return invocation.fail(error);
+    return kSuccess;
 }
+
+}  // namespace
+
+const CommandSpec kIconsCommand = {
+    "icons",
+    "BIGFONT.png SIZE OUT.png",
+    3,
+    3,
+    "draw the program's icon at one size",
+    "Draws the program's icon, SIZE pixels square (16 to 1024), from the issue's big font.",
+    {},
+    run,
+};
+
+}  // namespace quarnex::gen
