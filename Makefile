@@ -1,50 +1,80 @@
 # Thin wrapper over CMake: `make run`, `make test`, `make bench`, `make assets`,
-# `make install`, `make package`.
+# `make install`, `make package`, `make lint`.
 BUILD      ?= build
+RUN_BUILD  ?= build-run
+RELEASE_BUILD ?= build-release
+CLANG_BUILD ?= build-clang
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_TARGETS := psid_fuzz xm_fuzz markup_fuzz png_fuzz carried_issue_fuzz
 CMAKE_GEN  := -G Ninja
-WERROR     ?= OFF
+# WERROR=ON or OFF sets warnings as errors; left empty, a build folder keeps what it had.
+WERROR     ?=
+werror      = $(if $(WERROR),-DQUARNEX_WERROR=$(WERROR))
 
-.PHONY: deps build run test test-main test-asan test-tsan test-fuzz fuzz-build fuzz-long bench assets clean windows test-windows windows-package web test-web programs install package
+.PHONY: deps test-deps build run test test-main test-format test-release test-asan test-tsan test-fuzz fuzz-build fuzz-long bench assets clean windows test-windows windows-package web test-web programs install package lint
 
+# What `make run` needs; scripts/install-deps asks for root only when a package is missing.
 deps:
-	@if [ "$$(id -u)" -eq 0 ]; then scripts/install-deps; else sudo scripts/install-deps; fi
+	scripts/install-deps
+
+test-deps:
+	scripts/install-deps --test
 
 build:
-	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEX_WERROR=$(WERROR)
+	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(werror)
 	cmake --build $(BUILD)
 
-run: deps build
-	$(BUILD)/app/quarnex
+# The magazine alone, in a folder of its own: no tests or benchmarks, and no test flags to
+# rebuild for.
+run: deps
+	cmake -S . -B $(RUN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEX_TESTS=OFF -DQUARNEX_BENCH=OFF
+	cmake --build $(RUN_BUILD) --target quarnex
+	$(RUN_BUILD)/app/quarnex
 
-# Every test pass builds with warnings as errors.
-test: deps
-	$(MAKE) test-main WERROR=ON
-	$(MAKE) test-asan WERROR=ON
-	$(MAKE) test-fuzz WERROR=ON
-	$(MAKE) test-tsan WERROR=ON
-	$(MAKE) test-windows WERROR=ON
-	$(MAKE) test-web WERROR=ON
+# Every pass builds with warnings as errors; each stage prints its name and how long it took.
+test: test-deps
+	@scripts/stage format $(MAKE) --no-print-directory test-format
+	@scripts/stage main $(MAKE) --no-print-directory test-main WERROR=ON
+	@scripts/stage release $(MAKE) --no-print-directory test-release WERROR=ON
+	@scripts/stage asan $(MAKE) --no-print-directory test-asan WERROR=ON
+	@scripts/stage fuzz $(MAKE) --no-print-directory test-fuzz WERROR=ON
+	@scripts/stage tsan $(MAKE) --no-print-directory test-tsan WERROR=ON
+	@scripts/stage windows $(MAKE) --no-print-directory test-windows WERROR=ON
+	@scripts/stage web $(MAKE) --no-print-directory test-web WERROR=ON
 
 test-main: build
 	ctest --test-dir $(BUILD) --output-on-failure
 
+# The C++ files laid out as .clang-format says (those in .clang-format-ignore aside).
+test-format:
+	scripts/check-format
+
+# The whole tree at -O3 with GCC and with clang: the optimiser's warnings are errors too.
+test-release:
+	cmake -S . -B $(RELEASE_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release $(werror)
+	cmake --build $(RELEASE_BUILD)
+	CXX=clang++ CC=clang cmake -S . -B $(CLANG_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release $(werror)
+	cmake --build $(CLANG_BUILD)
+
+# A report of long functions and magic numbers (.clang-tidy), not a gate.
+lint: build
+	scripts/lint $(BUILD)
+
 test-asan:
-	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQUARNEX_SANITIZE=address -DQUARNEX_BENCH=OFF -DQUARNEX_WERROR=$(WERROR)
+	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQUARNEX_SANITIZE=address -DQUARNEX_BENCH=OFF $(werror)
 	cmake --build $(ASAN_BUILD)
 	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -LE real-window
 
 test-tsan:
-	cmake -S . -B $(TSAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEX_SANITIZE=thread -DQUARNEX_BENCH=OFF -DQUARNEX_WERROR=$(WERROR)
+	cmake -S . -B $(TSAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEX_SANITIZE=thread -DQUARNEX_BENCH=OFF $(werror)
 	cmake --build $(TSAN_BUILD)
 	ctest --test-dir $(TSAN_BUILD) --output-on-failure -L threads
 
 # The fuzz targets build with clang and each runs briefly on fresh random input.
 fuzz-build:
-	CXX=clang++ CC=clang cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEX_FUZZ=ON -DQUARNEX_BENCH=OFF -DQUARNEX_WERROR=$(WERROR)
+	CXX=clang++ CC=clang cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEX_FUZZ=ON -DQUARNEX_BENCH=OFF $(werror)
 	cmake --build $(FUZZ_BUILD) --target $(FUZZ_TARGETS)
 
 test-fuzz: fuzz-build
@@ -54,7 +84,7 @@ test-fuzz: fuzz-build
 fuzz-long: fuzz-build
 	nice -n 10 scripts/fuzz $(FUZZ_BUILD) 600 $(FUZZ_TARGETS)
 
-bench: deps build
+bench: test-deps build
 	scripts/run-benchmarks $(BUILD)
 
 assets: build
@@ -70,11 +100,11 @@ install: programs
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 # The Debian package, written to $(BUILD)/package/.
-package: deps programs
+package: test-deps programs
 	cd $(BUILD) && cpack
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(RUN_BUILD) $(RELEASE_BUILD) $(CLANG_BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) $(WEB_BUILD)
 
 # Windows: quarnex.exe and quarnex-tool.exe cross-compiled with MinGW-w64 into $(WINDOWS_BUILD);
 # the generators come from $(BUILD), which is also the reference of the Windows tests.
@@ -82,8 +112,8 @@ WINDOWS_BUILD ?= build-windows
 windows:
 	scripts/build-windows-deps $(WINDOWS_BUILD)/deps
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD) --target issuec icongen quarnex-tool frame_log
-	cmake -S . -B $(WINDOWS_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEX_BENCH=OFF -DQUARNEX_WERROR=$(WERROR) \
+	cmake --build $(BUILD) --target quarnex-gen quarnex-tool frame_log
+	cmake -S . -B $(WINDOWS_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEX_BENCH=OFF $(werror) \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DQUARNEX_WINDOWS_DEPS=$(CURDIR)/$(WINDOWS_BUILD)/deps \
 	  -DQUARNEX_HOST_BUILD=$(CURDIR)/$(BUILD)
 	cmake --build $(WINDOWS_BUILD)
@@ -103,9 +133,9 @@ WEB_ENV := NODE_PATH=/usr/share/nodejs
 web:
 	$(WEB_ENV) scripts/build-web-deps $(WEB_BUILD)/deps
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD) --target issuec quarnex-tool frame_log
+	cmake --build $(BUILD) --target quarnex-gen quarnex-tool frame_log
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEX_BENCH=OFF \
-	  -DQUARNEX_WERROR=$(WERROR) -DQUARNEX_HOST_BUILD=$(CURDIR)/$(BUILD) -DQUARNEX_WEB_DEPS=$(CURDIR)/$(WEB_BUILD)/deps
+	  $(werror) -DQUARNEX_HOST_BUILD=$(CURDIR)/$(BUILD) -DQUARNEX_WEB_DEPS=$(CURDIR)/$(WEB_BUILD)/deps
 	$(WEB_ENV) cmake --build $(WEB_BUILD)
 
 # The web build under node: its frames and renders equal the desktop build's.

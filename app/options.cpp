@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include "app/version.h"
+#include "platform/command_line.h"
 
 #include <vector>
 
@@ -39,74 +40,52 @@ bool parseScale(std::string_view value, ScaleMode& mode)
     return false;
 }
 
-// One option: its name, whether it takes a value, and what it does with it. Returns an empty
-// string on success, else the usage error.
-struct OptionSpec {
-    std::string_view name;
-    bool takesValue;
-    std::string (*apply)(Options& options, std::string_view value);
-};
-
+// The options as the shared parser reads them; -h and --help it knows itself.
 constexpr OptionSpec kOptionSpecs[] = {
-    {"--help", false, [](Options& o, std::string_view) { o.action = Options::Action::kHelp; return std::string(); }},
-    {"-h", false, [](Options& o, std::string_view) { o.action = Options::Action::kHelp; return std::string(); }},
-    {"--version", false,
-     [](Options& o, std::string_view) { o.action = Options::Action::kVersion; return std::string(); }},
-    {"--window", false, [](Options& o, std::string_view) { o.display.fullScreen = false; return std::string(); }},
-    {"--fullscreen", false, [](Options& o, std::string_view) { o.display.fullScreen = true; return std::string(); }},
-    {"--scale", true,
-     [](Options& o, std::string_view value) {
-         if (parseScale(value, o.display.scale))
-             return std::string();
-         return "'--scale' takes sharp, integer, nearest or smooth, not '" + std::string(value) + "'";
-     }},
-    {"--issue", true,
-     [](Options& o, std::string_view value) {
-         o.issueFolder = value;
-         return value.empty() ? std::string("'--issue' needs a folder") : std::string();
-     }},
+    {0, "version", "", "show the version and exit"},
+    {0, "window", "", "start in a window"},
+    {0, "fullscreen", "", "start in desktop full screen"},
+    {0, "scale", "MODE", "how the picture fills the screen"},
+    {0, "issue", "DIR", "show the issue in DIR"},
 };
 
-const OptionSpec* findOption(std::string_view name)
+// What one given option does; an empty string on success, else the usage error.
+std::string apply(const OptionSpec& option, std::string_view value, Options& options)
 {
-    for (const OptionSpec& spec : kOptionSpecs) {
-        if (spec.name == name)
-            return &spec;
+    const std::string_view name = option.longName;
+    if (name == "version") {
+        options.action = Options::Action::kVersion;
+    } else if (name == "window" || name == "fullscreen") {
+        options.display.fullScreen = name == "fullscreen";
+    } else if (name == "scale") {
+        if (!parseScale(value, options.display.scale))
+            return "'--scale' takes sharp, integer, nearest or smooth, not '" + std::string(value) + "'";
+    } else if (name == "issue") {
+        options.issueFolder = value;
+        if (value.empty())
+            return "'--issue' needs a folder";
     }
-    return nullptr;
+    return {};
 }
 
 }  // namespace
 
 Options parseOptions(std::span<const std::string_view> arguments)
 {
+    const ParsedLine line = parseCommandLine(kOptionSpecs, arguments);
     Options options;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string_view argument = arguments[i];
-        const size_t equals = argument.find('=');
-        const bool longOption = argument.starts_with("--");
-        const std::string_view name = longOption ? argument.substr(0, equals) : argument;
-        const OptionSpec* spec = findOption(name);
-        if (spec == nullptr) {
-            if (argument.starts_with("-"))
-                return usageError("unknown option '" + std::string(name) + "'");
-            return usageError("unexpected argument '" + std::string(argument) + "'");
-        }
-        std::string_view value;
-        if (spec->takesValue) {
-            if (longOption && equals != std::string_view::npos) {
-                value = argument.substr(equals + 1);
-            } else if (i + 1 < arguments.size()) {
-                value = arguments[++i];
-            } else {
-                return usageError("'" + std::string(name) + "' needs a value");
-            }
-        } else if (longOption && equals != std::string_view::npos) {
-            return usageError("'" + std::string(name) + "' takes no value");
-        }
-        if (std::string error = spec->apply(options, value); !error.empty())
+    if (line.help) {
+        options.action = Options::Action::kHelp;
+        return options;
+    }
+    if (!line.error.empty())
+        return usageError(line.error);
+    if (!line.operands.empty())
+        return usageError("unexpected argument '" + line.operands.front() + "'");
+    for (const auto& [option, value] : line.given) {
+        if (std::string error = apply(*option, value, options); !error.empty())
             return usageError(std::move(error));
-        // Help and version end the parse: what follows them does not matter.
+        // Version ends the parse: what follows it does not matter.
         if (options.action != Options::Action::kRun)
             return options;
     }

@@ -5,17 +5,13 @@ if(NOT CMAKE_CROSSCOMPILING)
   message(FATAL_ERROR "The Windows build is cross-compiled: configure with -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake")
 endif()
 
-set(QUARNEX_HOST_BUILD "" CACHE PATH "A build of this project for the build machine, with issuec built")
-set(QUARNEX_HOST_ISSUEC ${QUARNEX_HOST_BUILD}/tools/issuec/issuec)
-if(NOT EXISTS "${QUARNEX_HOST_ISSUEC}")
-  message(FATAL_ERROR "QUARNEX_HOST_BUILD must be a build for this machine with issuec built (make windows makes one)")
+set(QUARNEX_HOST_BUILD "" CACHE PATH "A build of this project for the build machine, with quarnex-gen built")
+set(QUARNEX_HOST_GEN ${QUARNEX_HOST_BUILD}/tools/gen/quarnex-gen)
+if(NOT EXISTS "${QUARNEX_HOST_GEN}")
+  message(FATAL_ERROR "QUARNEX_HOST_BUILD must be a build for this machine with quarnex-gen built (make windows makes one)")
 endif()
-add_executable(issuec IMPORTED GLOBAL)
-set_target_properties(issuec PROPERTIES IMPORTED_LOCATION ${QUARNEX_HOST_ISSUEC})
-set(QUARNEX_HOST_ICONGEN ${QUARNEX_HOST_BUILD}/tools/icongen/icongen)
-if(NOT EXISTS "${QUARNEX_HOST_ICONGEN}")
-  message(FATAL_ERROR "QUARNEX_HOST_BUILD must be a build for this machine with icongen built (make windows makes one)")
-endif()
+add_executable(quarnex-gen IMPORTED GLOBAL)
+set_target_properties(quarnex-gen PROPERTIES IMPORTED_LOCATION ${QUARNEX_HOST_GEN})
 
 # The same optimisation as the Linux build; debug information is left out of the programs.
 set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O2 -DNDEBUG")
@@ -31,9 +27,9 @@ set(QUARNEX_RC_ICON ${PROJECT_BINARY_DIR}/generated/windows/quarnex.ico)
 add_custom_command(
   OUTPUT ${QUARNEX_RC_ICON}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/generated/windows
-  COMMAND ${QUARNEX_HOST_ICONGEN} ${PROJECT_SOURCE_DIR}/assets/fonts/bigfont.png
+  COMMAND ${QUARNEX_HOST_GEN} icons ${PROJECT_SOURCE_DIR}/assets/fonts/bigfont.png
           ${PROJECT_SOURCE_DIR}/packaging/icons/letter-q.txt ${PROJECT_BINARY_DIR}/generated/windows
-  DEPENDS ${QUARNEX_HOST_ICONGEN} ${PROJECT_SOURCE_DIR}/assets/fonts/bigfont.png
+  DEPENDS ${QUARNEX_HOST_GEN} ${PROJECT_SOURCE_DIR}/assets/fonts/bigfont.png
           ${PROJECT_SOURCE_DIR}/packaging/icons/letter-q.txt
   VERBATIM)
 add_custom_target(quarnex_icon DEPENDS ${QUARNEX_RC_ICON})

@@ -1,13 +1,16 @@
 // The textual input script of the headless display.
 #include "display/display.h"
 
+#include "platform/files.h"
+
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
 namespace quarnex {
 
 namespace {
+
+// Far above any script of key presses, far below what memory allows.
+constexpr size_t kMaxInputScriptBytes = size_t(16) << 20;
 
 struct NamedKey {
     std::string_view name;
@@ -155,18 +158,12 @@ bool parseInputScript(std::string_view text, std::vector<InputEvent>& events, st
 
 bool readInputScript(const std::string& path, std::vector<InputEvent>& events, std::string& error)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    std::string text;
+    if (!readTextFile(path, kMaxInputScriptBytes, text, error)) {
         error = path + ": cannot read the input script";
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) {
-        error = path + ": cannot read the input script";
-        return false;
-    }
-    if (!parseInputScript(text.str(), events, error)) {
+    if (!parseInputScript(text, events, error)) {
         error = path + ": " + error;
         return false;
     }

@@ -1,11 +1,11 @@
 // One frame (play call + 882 samples) and one refill (8 frames, 7056 samples) of the SID
 // player. The counter "realtime" is seconds of audio per second of rendering.
+#include "platform/files.h"
 #include "sid/sid.h"
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -14,10 +14,14 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes readFile(const char* path)
+// The tune's bytes; empty, after saying why, when it cannot be read.
+Bytes readTune(const char* path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
+    Bytes bytes;
+    std::string error;
+    if (!readFile(path, size_t(1) << 20, bytes, error))
+        std::fprintf(stderr, "%s\n", error.c_str());
+    return bytes;
 }
 
 // A tune that keeps every costly path busy: voice 1 ring-modulated triangle, voice 2
@@ -77,7 +81,7 @@ void renderFrames(benchmark::State& state, const Bytes& image, int frames)
 
 void BM_RenderFrameOurTune(benchmark::State& state)
 {
-    renderFrames(state, readFile("assets/tunes/tune01.sid"), 1);
+    renderFrames(state, readTune("assets/tunes/tune01.sid"), 1);
 }
 
 void BM_RenderFrameSyncRingFilterNoise(benchmark::State& state)
@@ -87,12 +91,12 @@ void BM_RenderFrameSyncRingFilterNoise(benchmark::State& state)
 
 void BM_RenderFrameRealTune(benchmark::State& state)
 {
-    renderFrames(state, readFile(QUARNEX_TESTDATA "/sid/gt_dojo.sid"), 1);
+    renderFrames(state, readTune(QUARNEX_TESTDATA "/sid/gt_dojo.sid"), 1);
 }
 
 void BM_RefillOurTune(benchmark::State& state)
 {
-    renderFrames(state, readFile("assets/tunes/tune01.sid"), SidPlayer::kFramesPerBuffer);
+    renderFrames(state, readTune("assets/tunes/tune01.sid"), SidPlayer::kFramesPerBuffer);
 }
 
 BENCHMARK(BM_RenderFrameOurTune);

@@ -74,7 +74,8 @@ TEST(OptionsTest, ErrorsNameTheArgument)
     EXPECT_EQ(parse({"--frobnicate"}).error, "unknown option '--frobnicate'");
     EXPECT_EQ(parse({"--frobnicate=3"}).error, "unknown option '--frobnicate'");
     EXPECT_EQ(parse({"page.txt"}).error, "unexpected argument 'page.txt'");
-    EXPECT_EQ(parse({"--scale"}).error, "'--scale' needs a value");
+    EXPECT_EQ(parse({"--scale"}).error, "--scale needs a value (MODE)");
+    EXPECT_EQ(parse({"--window=yes"}).error, "--window takes no value");
     EXPECT_EQ(parse({"--scale=big"}).error, "'--scale' takes sharp, integer, nearest or smooth, not 'big'");
 }
 

@@ -1,5 +1,6 @@
 #include "tools/issue/issue.h"
 #include "tools/issue/manifest.h"
+#include "tests/files.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -30,10 +31,7 @@ std::vector<std::string> messages(const Diagnostics& diagnostics)
 
 std::string readText(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return testFileText(path);
 }
 
 void writeText(const fs::path& path, const std::string& text)
@@ -228,8 +226,7 @@ TEST_F(IssueCopy, ArticleErrorsNameTheArticleFile)
 
 TEST_F(IssueCopy, SkinWithALightPageAreaIsReported)
 {
-    std::ifstream in(dir_ / "skins/grunge.png", std::ios::binary);
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<uint8_t> bytes = testFileBytes(dir_ / "skins/grunge.png");
     PaletteImage skin;
     std::string error;
     ASSERT_TRUE(decodePalettePng(bytes, skin, error));

@@ -122,7 +122,8 @@ TEST(Markup, ErrorsNameFileLineAndColumn)
         {"ab\xC3(", "a.txt:1:3: invalid UTF-8"},
         {"a\\n", "a.txt:1:2: unknown escape; write '\\\\' for a backslash"},
         {"%title x", "a.txt:1:2: unknown directive; '%style' sets the default style, '%wrap' and '%end' enclose paragraphs "
-                     "to be wrapped, '% ' starts a comment and '%%' a line beginning with '%'"},
+                     "to be wrapped, '%clip' and '%end' lines cut at the page edge on purpose, '% ' starts a comment "
+                     "and '%%' a line beginning with '%'"},
         {"%style bright", "a.txt:1:8: unknown style 'bright'"},
         {"[[red]]<END> of it", "a.txt:1:8: a line may not begin with \"<END>\": the compiler adds the END line itself"},
         {"\xE2\x94\x80\xE2\x94\x80{red:\xE2\x82\xAC}", "a.txt:1:8: character U+20AC '\xE2\x82\xAC' has no code page 437 equivalent"},
@@ -156,6 +157,18 @@ TEST(Markup, LongLineIsAWarningAndKeepsAllItsCharacters)
     EXPECT_EQ(messages(diagnostics),
               std::vector<std::string>{"a.txt:1:88: warning: line is 153 characters long; only the first 80 are shown"});
     EXPECT_EQ(article.rows[0].text.size(), 153u);
+    EXPECT_EQ(article.rows[0].colour, std::string(80, '4'));
+}
+
+TEST(Markup, ClipBlockCutsLongLinesWithoutAWarning)
+{
+    Diagnostics diagnostics;
+    const Article article =
+        parseArticle("%clip\n[[red]]" + std::string(153, 'x') + "\n%end\n" + std::string(81, 'y'), "a.txt", diagnostics);
+    EXPECT_EQ(messages(diagnostics),
+              std::vector<std::string>{"a.txt:4:81: warning: line is 81 characters long; only the first 80 are shown"});
+    ASSERT_EQ(article.rows.size(), 3u);
+    EXPECT_EQ(article.rows[0].text, std::string(153, 'x'));
     EXPECT_EQ(article.rows[0].colour, std::string(80, '4'));
 }
 
@@ -257,9 +270,12 @@ TEST(MarkupWrap, ErrorsPointAtTheSourceLine)
         const char* source;
         const char* message;
     } cases[] = {
-        {"%end", "a.txt:1:1: '%end' without '%wrap'"},
+        {"%end", "a.txt:1:1: '%end' without '%wrap' or '%clip'"},
         {"a\n%wrap\nb", "a.txt:2:1: '%wrap' is not closed; end the paragraphs with '%end'"},
-        {"%wrap\n%wrap\n%end", "a.txt:2:1: '%wrap' inside a '%wrap' paragraph block; end the first with '%end'"},
+        {"a\n%clip\nb", "a.txt:2:1: '%clip' is not closed; end the cut lines with '%end'"},
+        {"%wrap\n%wrap\n%end", "a.txt:2:1: '%wrap' inside a '%wrap' block; end the first with '%end'"},
+        {"%wrap\n%clip\n%end", "a.txt:2:1: '%clip' inside a '%wrap' block; end the first with '%end'"},
+        {"%clip\n%wrap\n%end", "a.txt:2:1: '%wrap' inside a '%clip' block; end the first with '%end'"},
         {"%wrap\none\n  two {purple:x}\n%end", "a.txt:3:8: unknown style 'purple'"},
         {"%wrap\none {red:two\nthree\n%end", "a.txt:2:5: '{' is not closed in this paragraph"},
         {"%wrap\n<END> here\n%end", "a.txt:2:1: a line may not begin with \"<END>\": the compiler adds the END line itself"},

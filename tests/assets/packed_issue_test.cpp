@@ -4,6 +4,7 @@
 #include "tools/issue/compiled_issue.h"
 #include "tools/issue/issue_image.h"
 #include "tools/issue/packed_program.h"
+#include "tests/files.h"
 
 #include <gtest/gtest.h>
 
@@ -74,8 +75,7 @@ Issue fixtureIssue()
 
 std::vector<uint8_t> thisProgram()
 {
-    std::ifstream in(programFile(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return testFileBytes(programFile());
 }
 
 TEST(CompiledIssue, TheFolderCompiledAtRunTimeEqualsTheOneCompiledIn)

@@ -4,6 +4,7 @@
 #include "assets/bundle.h"
 #include "assets/skin_geometry.h"
 #include "tools/art/skin_source.h"
+#include "tests/files.h"
 #include "tools/skinpaint/paint.h"
 
 #include <gtest/gtest.h>
@@ -575,8 +576,7 @@ TEST(Skins, TheScrollTrackIsADarkGrooveUnderTheThumb)
 
 std::string readFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return testFileText(path);
 }
 
 SkinArea grown(const SkinArea& a, int by)

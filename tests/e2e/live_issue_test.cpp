@@ -5,6 +5,7 @@
 #include "app/page_view.h"
 #include "tests/e2e/magazine_rig.h"
 #include "tools/issue/compiled_issue.h"
+#include "tests/files.h"
 
 #include <gtest/gtest.h>
 
@@ -32,10 +33,7 @@ const std::string kScript =
 
 std::string readText(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return testFileText(path);
 }
 
 void writeText(const fs::path& path, const std::string& text)

@@ -4,8 +4,8 @@
 // MODE is sharp, integer, nearest or smooth. With a rectangle of the frame, prints where it
 // lands on the screen as WxH+X+Y (ImageMagick's crop geometry).
 #include "display/display.h"
-
-#include <png.h>
+#include "platform/files.h"
+#include "platform/png.h"
 
 #include <cmath>
 #include <cstdio>
@@ -18,20 +18,15 @@ namespace {
 
 bool readPng(const char* path, std::vector<uint32_t>& pixels, int& width, int& height)
 {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path))
+    std::vector<uint8_t> bytes;
+    std::string error;
+    quarnex::ColourImage image;
+    if (!quarnex::readFile(path, size_t(64) << 20, bytes, error) ||
+        !quarnex::decodeColourPng(bytes, quarnex::PngChannels::Rgb, image, error))
         return false;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr))
-        return false;
-    width = int(image.width);
-    height = int(image.height);
-    pixels.resize(size_t(width) * size_t(height));
-    for (size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = uint32_t(rgb[3 * i]) << 16 | uint32_t(rgb[3 * i + 1]) << 8 | rgb[3 * i + 2];
+    width = image.width;
+    height = image.height;
+    pixels = quarnex::pixelsFromRgb(image);
     return true;
 }
 

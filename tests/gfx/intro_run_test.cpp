@@ -1,8 +1,8 @@
+#include "display/display.h"
 #include "gfx/gfx.h"
 #include "tests/gfx/intro_test_support.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,38 +38,6 @@ TEST(IntroRunTest, GoldenFrames)
     EXPECT_EQ(run.intro->scrollerPos, 53) << "standing at the pause marker before \"THE MAGAZINE\"";
 }
 
-// Writes a PNG of an 800 x 600 frame.
-bool writePng(const std::string& path, const FrameBuffer& frame)
-{
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, kFrameWidth, kFrameHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(kFrameWidth * 3);
-    for (int y = 0; y < kFrameHeight; ++y) {
-        for (int x = 0; x < kFrameWidth; ++x) {
-            const uint32_t pixel = frame.at(x, y);
-            row[3 * x] = static_cast<png_byte>(pixel >> 16);
-            row[3 * x + 1] = static_cast<png_byte>(pixel >> 8);
-            row[3 * x + 2] = static_cast<png_byte>(pixel);
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
-}
-
 // For looking at the intro: run with --gtest_also_run_disabled_tests; the frames go to
 // $QUARNEX_FRAME_DIR (default /tmp): a fade picture, then every 30th intro frame for 6 s.
 TEST(IntroRunTest, DISABLED_WriteFramesAsPng)
@@ -86,7 +54,7 @@ TEST(IntroRunTest, DISABLED_WriteFramesAsPng)
         else if (presented > 88 && (presented - 89) % 30 == 0)
             name = "intro-" + std::to_string(presented - 89) + ".png";
         if (!name.empty()) {
-            ASSERT_TRUE(writePng(folder + "/" + name, shown)) << folder + "/" + name;
+            ASSERT_TRUE(writeFramePng(folder + "/" + name, shown.data(), kFrameWidth, kFrameHeight)) << folder + "/" + name;
         }
     };
     run.open();

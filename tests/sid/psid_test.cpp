@@ -1,6 +1,7 @@
 #include "sid/psid.h"
 #include "sid/sid_emulator.h"
 #include "tests/testdata.h"
+#include "tests/files.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +49,7 @@ Bytes makePsid(uint16_t headerLoad, uint16_t dataLoad, uint16_t init, uint16_t p
 
 Bytes readFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
+    return testFileBytes(path);
 }
 
 std::unique_ptr<SidEmulator> loaded(const Bytes& image)

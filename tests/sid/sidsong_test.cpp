@@ -3,6 +3,7 @@
 #include "tests/sid/tune_run.h"
 #include "tools/sidsong/assemble.h"
 #include "tools/sidsong/compile.h"
+#include "tests/files.h"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +45,7 @@ Bytes build(const std::string& score, std::string* errors = nullptr)
         EXPECT_EQ(text, "");
     if (!problems.empty())
         return {};
-    std::ifstream in(path, std::ios::binary);
-    Bytes image(std::istreambuf_iterator<char>(in), {});
+    Bytes image = testFileBytes(path);
     std::filesystem::remove(path);
     return image;
 }

@@ -1,9 +1,9 @@
 // Reads one of our twelve tunes from assets/tunes (tests run from the repository root).
 #pragma once
 
+#include "tests/files.h"
+
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,8 +15,7 @@ inline Bytes readTune(int number)
 {
     const std::string path = "assets/tunes/tune" + std::string(number < 10 ? "0" : "") +
                              std::to_string(number) + ".sid";
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
+    return testFileBytes(path);
 }
 
 }  // namespace quarnex

@@ -10,19 +10,8 @@ version=$3
 work=$4
 rm -rf "$work"
 mkdir -p "$work"
-failures=0
-
-# expect STATUS TEXT ARGS...: the command ends with STATUS and TEXT is in its output.
-expect() {
-  local want=$1 text=$2 status=0 output
-  shift 2
-  output=$("$tool" "$@" 2>&1) || status=$?
-  if [ "$status" -ne "$want" ] || [[ "$output" != *"$text"* ]]; then
-    echo "FAIL: quarnex-tool $*: status $status (want $want), output:" >&2
-    printf '%s\n' "$output" | head -5 >&2
-    failures=$((failures + 1))
-  fi
-}
+# shellcheck source=expect.sh
+source "$(dirname "$0")/expect.sh"
 
 expect 0 "Usage: quarnex-tool COMMAND"            --help
 expect 0 "quarnex-tool $version"                  --version

@@ -1,8 +1,8 @@
-// Our four modules: compiled byte for byte from their scores, shaped as the reader expects,
+// Our four modules (compiled from their scores: tests/assets/regenerated_test.sh): shaped as the reader expects,
 // long enough to read by, balanced with each other, and together using the player's effects.
-#include "tools/xmscore/xmscore.h"
 #include "xm/loader.h"
 #include "xm/xm.h"
+#include "tests/files.h"
 
 #include <gtest/gtest.h>
 
@@ -20,18 +20,12 @@ namespace {
 
 std::vector<uint8_t> readFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    return testFileBytes(path);
 }
 
 std::string modulePath(int n)
 {
     return "assets/modules/module" + std::to_string(n) + ".xm";
-}
-
-std::string scorePath(int n)
-{
-    return "assets/modules/scores/module" + std::to_string(n) + ".score";
 }
 
 uint32_t le32(const std::vector<uint8_t>& b, size_t at)
@@ -98,19 +92,6 @@ struct Roster {
 };
 constexpr Roster kRoster[5] = {{}, {"Harbour Lights", "Quillmoth", true}, {"Copper Bars Forever", "Tesselat", false},
                                {"Slow Scroller", "Mornglass", true}, {"Vector Rush", "Harrowlight", false}};
-
-TEST(XmModules, ScoresCompileToTheCommittedFiles)
-{
-    for (int n = 1; n <= 4; ++n) {
-        const std::vector<uint8_t> text = readFile(scorePath(n));
-        ASSERT_FALSE(text.empty()) << scorePath(n);
-        const xmscore::CompileResult result =
-            xmscore::compileScore(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), scorePath(n));
-        ASSERT_TRUE(result.errors.empty()) << result.errors[0];
-        EXPECT_TRUE(result.warnings.empty()) << result.warnings[0];
-        EXPECT_TRUE(result.image == readFile(modulePath(n))) << modulePath(n) << " differs; run make assets";
-    }
-}
 
 struct Loaded {
     explicit Loaded(const std::vector<uint8_t>& image) : module(loadModule(image)) {}

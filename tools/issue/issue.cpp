@@ -1,12 +1,11 @@
 #include "tools/issue/issue.h"
 
 #include "assets/skin_geometry.h"
+#include "platform/files.h"
 #include "sid/psid.h"
 #include "tools/issue/manifest.h"
 
 #include <cctype>
-#include <fstream>
-#include <iterator>
 
 namespace quarnex::issue {
 namespace {
@@ -24,15 +23,9 @@ std::string readFile(const std::filesystem::path& path, const std::filesystem::p
     // A link may not lead out of the folder: what an issue names is all it may carry.
     if (!resolvesInside(path, dir))
         return "'" + path.string() + "' leads outside the issue folder";
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxFileBytes)
-        return "'" + path.string() + "' is larger than 64 MB";
-    std::ifstream in(path, std::ios::binary);
-    if (in)
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in || in.bad())
-        return "cannot read '" + path.string() + "'";
-    return {};
+    std::string error;
+    quarnex::readFile(path, kMaxFileBytes, bytes, error);
+    return error;
 }
 
 class Loader {

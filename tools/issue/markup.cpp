@@ -67,6 +67,10 @@ struct SourcePosition {
     int column = 0;
 };
 
+// What compileText makes of its text: a row of its own, a row cut at the page edge on purpose, or
+// a paragraph to be wrapped.
+enum class TextKind { Line, ClippedLine, Paragraph };
+
 class LineReader {
 public:
     LineReader(std::string_view line, const std::string& file, int lineNumber, Diagnostics& d,
@@ -139,10 +143,11 @@ public:
 
     // Compiles the text part of a line, starting at byte `from` and column `column`. A paragraph
     // keeps every character's colour and face for the wrapping that follows; a line is cut to
-    // the page's width.
-    void compileText(size_t from, int column, Style lineStyle, ArticleRow& row, bool paragraph = false,
+    // the page's width, with a warning unless it stands in a %clip block.
+    void compileText(size_t from, int column, Style lineStyle, ArticleRow& row, TextKind kind = TextKind::Line,
                      std::vector<int>* columns = nullptr)
     {
+        const bool paragraph = kind == TextKind::Paragraph;
         struct Open {
             Style style;
             int column;
@@ -227,7 +232,7 @@ public:
             error(spans.back().column, paragraph ? "'{' is not closed in this paragraph" : "'{' is not closed on this line");
         if (paragraph)
             return;
-        if (shown > kColumns)
+        if (shown > kColumns && kind != TextKind::ClippedLine)
             warning(firstHidden, "line is " + std::to_string(shown) + " characters long; only the first " +
                                      std::to_string(kColumns) + " are shown");
         row.colour.resize(kColumns, lineStyle.colour);
@@ -368,7 +373,7 @@ std::vector<ArticleRow> wrapParagraph(const Paragraph& paragraph, const std::str
     LineReader reader(joined, file, paragraph.lines.front().second, diagnostics, &positions);
     ArticleRow all;
     std::vector<int> columns;
-    reader.compileText(0, 1, paragraph.style.style, all, true, &columns);
+    reader.compileText(0, 1, paragraph.style.style, all, TextKind::Paragraph, &columns);
 
     const std::string& text = all.text;
     const size_t indent = std::min(text.find_first_not_of(' '), text.size());
@@ -425,7 +430,8 @@ Article parseArticle(std::string_view source, const std::string& fileName, Diagn
     LineStyle defaults;
     bool tooLong = false;
     bool wrapping = false;
-    int wrapLine = 0;
+    bool clipping = false;
+    int blockLine = 0;  // where the open %wrap or %clip block began
     Paragraph paragraph;
     auto push = [&](ArticleRow row) {
         if (article.rows.size() == size_t(kMaxRows - 1) && !tooLong) {
@@ -470,23 +476,28 @@ Article parseArticle(std::string_view source, const std::string& fileName, Diagn
                 reader.applyStyles(6, line.size(), 7, defaults.style, &defaults.marker);
                 continue;
             }
-            if (directive("%wrap")) {
+            if (directive("%wrap") || directive("%clip")) {
                 flush();
-                if (wrapping)
-                    reader.error(1, "'%wrap' inside a '%wrap' paragraph block; end the first with '%end'");
-                wrapping = true;
-                wrapLine = lineNumber;
+                const bool wrap = directive("%wrap");
+                if (wrapping || clipping)
+                    reader.error(1, std::string(wrap ? "'%wrap'" : "'%clip'") + " inside a '" +
+                                        (wrapping ? "%wrap" : "%clip") + "' block; end the first with '%end'");
+                wrapping = wrap;
+                clipping = !wrap;
+                blockLine = lineNumber;
                 continue;
             }
             if (directive("%end")) {
                 flush();
-                if (!wrapping)
-                    reader.error(1, "'%end' without '%wrap'");
+                if (!wrapping && !clipping)
+                    reader.error(1, "'%end' without '%wrap' or '%clip'");
                 wrapping = false;
+                clipping = false;
                 continue;
             }
             reader.error(2, "unknown directive; '%style' sets the default style, '%wrap' and '%end' enclose "
-                            "paragraphs to be wrapped, '% ' starts a comment and '%%' a line beginning with '%'");
+                            "paragraphs to be wrapped, '%clip' and '%end' lines cut at the page edge on purpose, "
+                            "'% ' starts a comment and '%%' a line beginning with '%'");
             continue;
         }
         if (wrapping && !line.starts_with("[[")) {
@@ -517,12 +528,14 @@ Article parseArticle(std::string_view source, const std::string& fileName, Diagn
         ArticleRow row;
         row.marker = lineStyle.marker;
         row.line = lineNumber;
-        reader.compileText(textStart, textColumn, lineStyle.style, row);
+        reader.compileText(textStart, textColumn, lineStyle.style, row, clipping ? TextKind::ClippedLine : TextKind::Line);
         push(std::move(row));
     }
     flush();
     if (wrapping)
-        diagnostics.error(fileName, wrapLine, 1, "'%wrap' is not closed; end the paragraphs with '%end'");
+        diagnostics.error(fileName, blockLine, 1, "'%wrap' is not closed; end the paragraphs with '%end'");
+    if (clipping)
+        diagnostics.error(fileName, blockLine, 1, "'%clip' is not closed; end the cut lines with '%end'");
     article.rows.push_back({std::string(kEndLine), std::string(kColumns, '1'), std::string(kColumns, '1'), '0', 0});
     return article;
 }

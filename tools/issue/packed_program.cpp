@@ -5,6 +5,8 @@
 #include <cstring>
 #include <fstream>
 
+#include <zlib.h>
+
 namespace quarnex::issue {
 namespace {
 
@@ -12,17 +14,6 @@ constexpr char kTrailerMagic[8] = {'Q', 'R', 'N', 'X', 'P', 'A', 'C', 'K'};
 constexpr uint32_t kTrailerVersion = 1;
 // Far above any issue (four 64 MB modules at most), far below what memory allows.
 constexpr uint64_t kMaxIssueImage = uint64_t(512) << 20;
-
-constexpr std::array<uint32_t, 256> kCrcTable = [] {
-    std::array<uint32_t, 256> table{};
-    for (uint32_t n = 0; n < 256; ++n) {
-        uint32_t c = n;
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[n] = c;
-    }
-    return table;
-}();
 
 // Unsigned fields of an ELF file in its own byte order.
 class ElfFields {
@@ -200,6 +191,11 @@ std::optional<uint64_t> elfImageEnd(uint64_t fileSize, const ReadAt& read)
     return end;
 }
 
+uint32_t imageCrc(std::span<const uint8_t> bytes)
+{
+    return uint32_t(crc32_z(0, bytes.data(), bytes.size()));
+}
+
 // Set to "yes" in the image of a program that packProgram writes. Volatile, so that the
 // running program reads the bytes it was loaded with rather than what the compiler saw.
 const volatile char kPackedMark[] = "QRNX-PACKED-MARK:no ";
@@ -237,21 +233,13 @@ CarriedIssue issueBeforeTrailer(uint64_t fileSize, const uint8_t* trailer, const
     carried.image.resize(size_t(size));
     if (!read(fileSize - kTrailerSize - size, carried.image.data(), carried.image.size()))
         return damaged("it cannot be read");
-    if (crc32(carried.image) != crc)
+    if (imageCrc(carried.image) != crc)
         return damaged("its checksum does not match");
     carried.status = CarriedIssue::Status::kFound;
     return carried;
 }
 
 }  // namespace
-
-uint32_t crc32(std::span<const uint8_t> bytes)
-{
-    uint32_t c = 0xFFFFFFFFu;
-    for (const uint8_t b : bytes)
-        c = kCrcTable[(c ^ b) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
 
 std::optional<uint64_t> executableImageEnd(uint64_t fileSize, const ReadAt& read)
 {
@@ -323,7 +311,7 @@ bool packProgram(std::span<const uint8_t> program, std::span<const uint8_t> issu
     uint8_t trailer[kTrailerSize] = {};
     std::memcpy(trailer, kTrailerMagic, sizeof kTrailerMagic);
     const uint64_t size = issueImage.size();
-    const uint32_t crc = crc32(issueImage);
+    const uint32_t crc = imageCrc(issueImage);
     for (int i = 0; i < 8; ++i)
         trailer[8 + i] = uint8_t(size >> (8 * i));
     for (int i = 0; i < 4; ++i) {

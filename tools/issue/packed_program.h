@@ -19,9 +19,6 @@ namespace quarnex::issue {
 
 constexpr size_t kTrailerSize = 24;
 
-// CRC-32 as in zlib and PNG.
-uint32_t crc32(std::span<const uint8_t> bytes);
-
 // Reads size bytes at offset into out; false when they are not all there.
 using ReadAt = std::function<bool(uint64_t offset, uint8_t* out, size_t size)>;
 

@@ -1,7 +1,7 @@
 // The commands of quarnex-tool, one source file each; main.cpp lists them.
 #pragma once
 
-#include "tools/quarnex-tool/cli.h"
+#include "platform/command_line.h"
 
 namespace quarnex::tool {
 

@@ -1,123 +1,12 @@
 #include "tools/quarnex-tool/files.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 
-#include <stdlib.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quarnex::tool {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// The permissions of a new file made with mode: less the user's umask where there is one.
-fs::perms newFilePermissions(unsigned mode)
-{
-#ifdef _WIN32
-    return fs::perms(mode);
-#else
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return fs::perms(mode & ~unsigned(mask));
-#endif
-}
-
-}  // namespace
-
-bool readFile(const fs::path& path, size_t maxBytes, std::vector<uint8_t>& bytes, std::string& error)
-{
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (ec || !fs::exists(status)) {
-        error = "cannot read '" + path.string() + "': no such file";
-        return false;
-    }
-    if (!fs::is_regular_file(status)) {
-        error = "'" + path.string() + "' is not a file";
-        return false;
-    }
-    if (fs::file_size(path, ec) > maxBytes) {
-        error = "'" + path.string() + "' is larger than " + std::to_string(maxBytes >> 20) + " MB";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (in)
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in || in.bad()) {
-        error = "cannot read '" + path.string() + "': " + std::strerror(errno);
-        return false;
-    }
-    return true;
-}
-
-OutputFile::~OutputFile()
-{
-    if (file_) {
-        std::fclose(file_);
-        std::error_code ignored;
-        fs::remove(temporary_, ignored);
-    }
-}
-
-bool OutputFile::open(const fs::path& path, std::string& error)
-{
-    path_ = path;
-    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-    std::string name = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) {
-        error = "cannot write '" + path.string() + "': " + std::strerror(errno);
-        return false;
-    }
-    temporary_ = name;
-    file_ = ::fdopen(fd, "wb");
-    if (!file_) {
-        ::close(fd);
-        std::error_code ignored;
-        fs::remove(temporary_, ignored);
-        error = "cannot write '" + path.string() + "': " + std::strerror(errno);
-        return false;
-    }
-    return true;
-}
-
-bool OutputFile::write(std::span<const uint8_t> bytes)
-{
-    if (!failed_ && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
-        failed_ = true;
-    return !failed_;
-}
-
-bool OutputFile::commit(unsigned mode, std::string& error)
-{
-    const bool written = !failed_ && std::fflush(file_) == 0;
-    const int writeErrno = errno;
-    const bool closed = std::fclose(file_) == 0;
-    file_ = nullptr;
-    std::error_code ec;
-    if (!written || !closed) {
-        error = "cannot write '" + path_.string() + "': " + std::strerror(writeErrno);
-    } else {
-        // mkstemp made the file private; it gets the permissions of any new file. The rename
-        // replaces an existing file on every system.
-        fs::permissions(temporary_, newFilePermissions(mode), ec);
-        if (!ec)
-            fs::rename(temporary_, path_, ec);
-        if (ec)
-            error = "cannot write '" + path_.string() + "': " + ec.message();
-    }
-    if (!error.empty()) {
-        fs::remove(temporary_, ec);
-        return false;
-    }
-    return true;
-}
 
 uint32_t WavWriter::maxFrames(int channels)
 {

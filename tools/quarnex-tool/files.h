@@ -1,6 +1,8 @@
-// File helpers shared by the commands: reading with a size limit, writing under a temporary
-// name so that a failed write leaves nothing behind, WAV output and a progress line.
+// File helpers shared by the commands: WAV output, a progress line and the default issue
+// folder; whole files are read and written with platform/files.h.
 #pragma once
+
+#include "platform/files.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -10,31 +12,6 @@
 #include <vector>
 
 namespace quarnex::tool {
-
-// Reads a regular file of at most maxBytes; false with the reason otherwise.
-bool readFile(const std::filesystem::path& path, size_t maxBytes, std::vector<uint8_t>& bytes, std::string& error);
-
-// A file written beside its destination under a temporary name and renamed into place by
-// commit(); dropped without a trace when commit() is not reached.
-class OutputFile {
-public:
-    OutputFile() = default;
-    OutputFile(const OutputFile&) = delete;
-    OutputFile& operator=(const OutputFile&) = delete;
-    ~OutputFile();
-
-    bool open(const std::filesystem::path& path, std::string& error);
-    bool write(std::span<const uint8_t> bytes);
-    // Closes the file, gives it the permission bits mode less the umask and renames it
-    // into place.
-    bool commit(unsigned mode, std::string& error);
-
-private:
-    std::filesystem::path path_;
-    std::filesystem::path temporary_;
-    std::FILE* file_ = nullptr;
-    bool failed_ = false;
-};
 
 // A 16-bit PCM WAV file of a known number of frames.
 class WavWriter {

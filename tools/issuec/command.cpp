@@ -1,17 +1,19 @@
-// issuec: compiles an issue folder into C++ that defines one IssueBundle accessor, or with
-// --sources one that holds the folder's source files (tools/issue/issue_sources.h).
-//   issuec [--sources] ISSUE_DIR FUNCTION OUT.cpp DEPFILE
+// quarnex-gen bundle: compiles an issue folder into C++ that defines one IssueBundle accessor,
+// or with --sources one that holds the folder's source files (tools/issue/issue_sources.h).
+#include "platform/files.h"
+#include "tools/gen/commands.h"
 #include "tools/issue/issue.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <sstream>
 
 namespace quarnex::issue {
 namespace {
+
+// As large as any file an issue may hold.
+constexpr size_t kMaxSourceBytes = size_t(64) << 20;
 
 // A string literal holding bytes exactly; octal escapes are always three digits long.
 void writeLiteral(std::ostream& out, std::string_view bytes)
@@ -157,8 +159,8 @@ std::string generateSources(const std::vector<std::filesystem::path>& files, con
         const std::string name = file.lexically_relative(dir).generic_string();
         if (!arrays.emplace(name, "kSource" + std::to_string(arrays.size() + 1)).second)
             continue;
-        std::ifstream in(file, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string bytes, error;
+        readTextFile(file, kMaxSourceBytes, bytes, error);
         out << "constexpr std::string_view " << arrays[name] << " = ";
         writeView(out, bytes);
         out << ";\n";
@@ -188,32 +190,28 @@ std::string depfile(const std::string& output, const std::vector<std::filesystem
     return text + "\n";
 }
 
-bool writeFile(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    return bool(out);
-}
-
 }  // namespace
 }  // namespace quarnex::issue
 
-int main(int argc, char** argv)
+namespace quarnex::gen {
+namespace {
+
+constexpr OptionSpec kOptions[] = {
+    {0, "sources", "", "embed the folder's source files (with its README.md) instead of\nthe compiled issue"},
+};
+
+int run(const Invocation& invocation)
 {
     using namespace quarnex::issue;
-    const bool sources = argc == 6 && std::string_view(argv[1]) == "--sources";
-    if (argc != 5 && !sources) {
-        std::fprintf(stderr, "usage: issuec [--sources] ISSUE_DIR FUNCTION OUT.cpp DEPFILE\n");
-        return 2;
-    }
-    char** args = argv + (sources ? 2 : 1);
+    const std::vector<std::string>& args = invocation.operands();
+    const bool sources = invocation.has("sources");
     Diagnostics diagnostics;
     const Issue issue = loadIssue(args[0], diagnostics);
     for (const Diagnostic& d : diagnostics.all())
         std::fprintf(stderr, "%s\n", formatDiagnostic(d).c_str());
     if (diagnostics.hasErrors()) {
-        std::remove(args[2]);
-        return 1;
+        std::remove(args[2].c_str());
+        return kBadInput;
     }
     // The sources are the manifest, every file it names and the folder's README.md.
     std::vector<std::filesystem::path> inputs = issue.inputs;
@@ -221,9 +219,24 @@ int main(int argc, char** argv)
     if (sources && std::filesystem::is_regular_file(readme))
         inputs.push_back(readme);
     const std::string code = sources ? generateSources(inputs, args[0], args[1]) : generate(issue, args[1]);
-    if (!writeFile(args[2], code) || !writeFile(args[3], depfile(args[2], inputs))) {
-        std::fprintf(stderr, "issuec: cannot write %s\n", args[2]);
-        return 1;
-    }
-    return 0;
+    std::string error;
+    if (!writeFile(args[2], bytesOf(code), error) || !writeFile(args[3], bytesOf(depfile(args[2], inputs)), error))
+        return invocation.fail(error);
+    return kSuccess;
 }
+
+}  // namespace
+
+const CommandSpec kBundleCommand = {
+    "bundle",
+    "ISSUE_DIR FUNCTION OUT.cpp DEPFILE",
+    4,
+    4,
+    "compile an issue folder into C++ for the build",
+    "Compiles the issue in ISSUE_DIR into OUT.cpp, which defines FUNCTION returning the issue,\n"
+    "and writes DEPFILE, the files it read, for the build.",
+    kOptions,
+    run,
+};
+
+}  // namespace quarnex::gen

@@ -1,4 +1,4 @@
-#include "tools/issue/png_io.h"
+#include "platform/png.h"
 
 #include <png.h>
 
@@ -6,7 +6,7 @@
 #include <csetjmp>
 #include <cstring>
 
-namespace quarnex::issue {
+namespace quarnex {
 namespace {
 
 struct ReadState {
@@ -163,4 +163,102 @@ std::vector<uint8_t> encodePalettePng(const PaletteImage& image)
     return out;
 }
 
-}  // namespace quarnex::issue
+namespace {
+
+png_uint_32 formatOf(PngChannels channels)
+{
+    return channels == PngChannels::Rgba ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+}
+
+size_t sampleCount(int width, int height, PngChannels channels)
+{
+    return size_t(width) * size_t(height) * size_t(channels);
+}
+
+}  // namespace
+
+// libpng's simplified interface reports errors in image.message instead of jumping out.
+bool encodeColourPng(const ColourImage& image, std::vector<uint8_t>& bytes, std::string& error)
+{
+    bytes.clear();
+    if (image.width < 1 || image.height < 1 || png_uint_32(image.width) > kMaxSide ||
+        png_uint_32(image.height) > kMaxSide) {
+        error = "no picture of " + std::to_string(image.width) + " x " + std::to_string(image.height) + " pixels";
+        return false;
+    }
+    if (image.samples.size() != sampleCount(image.width, image.height, image.channels)) {
+        error = "the samples do not fill the picture";
+        return false;
+    }
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = png_uint_32(image.width);
+    png.height = png_uint_32(image.height);
+    png.format = formatOf(image.channels);
+    png_alloc_size_t size = 0;
+    if (png_image_write_get_memory_size(png, size, 0, image.samples.data(), 0, nullptr)) {
+        bytes.resize(size);
+        if (png_image_write_to_memory(&png, bytes.data(), &size, 0, image.samples.data(), 0, nullptr)) {
+            bytes.resize(size);
+            return true;
+        }
+    }
+    error = png.message;
+    png_image_free(&png);
+    bytes.clear();
+    return false;
+}
+
+bool decodeColourPng(std::span<const uint8_t> bytes, PngChannels channels, ColourImage& image, std::string& error)
+{
+    image = ColourImage{};
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
+        error = png.message;
+        return false;
+    }
+    if (png.width > kMaxSide || png.height > kMaxSide) {
+        png_image_free(&png);
+        error = "image is larger than 16384 pixels on a side";
+        return false;
+    }
+    png.format = formatOf(channels);
+    image.width = int(png.width);
+    image.height = int(png.height);
+    image.channels = channels;
+    image.samples.resize(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, image.samples.data(), 0, nullptr)) {
+        error = png.message;
+        png_image_free(&png);
+        image = ColourImage{};
+        return false;
+    }
+    return true;
+}
+
+ColourImage rgbFromPixels(std::span<const uint32_t> pixels, int width, int height)
+{
+    ColourImage image{width, height, PngChannels::Rgb, {}};
+    image.samples.resize(pixels.size() * 3);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        image.samples[3 * i] = uint8_t(pixels[i] >> 16);
+        image.samples[3 * i + 1] = uint8_t(pixels[i] >> 8);
+        image.samples[3 * i + 2] = uint8_t(pixels[i]);
+    }
+    return image;
+}
+
+std::vector<uint32_t> pixelsFromRgb(const ColourImage& image)
+{
+    const size_t step = size_t(image.channels);
+    std::vector<uint32_t> pixels(image.samples.size() / step);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = uint32_t(image.samples[step * i]) << 16 | uint32_t(image.samples[step * i + 1]) << 8 |
+                    image.samples[step * i + 2];
+    return pixels;
+}
+
+}  // namespace quarnex

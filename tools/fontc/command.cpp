@@ -1,0 +1,37 @@
+// quarnex-gen fonts: assembles the text font and the intro font from their pixel maps.
+#include "tools/art/files.h"
+#include "tools/art/font_source.h"
+#include "tools/gen/commands.h"
+
+namespace quarnex::gen {
+namespace {
+
+int run(const Invocation& invocation)
+{
+    const std::vector<std::string>& files = invocation.operands();
+    const auto glyphs = art::readText(files[0]);
+    const auto big = art::readText(files[1]);
+    if (!glyphs || !big)
+        return kBadInput;
+    issue::Diagnostics diagnostics;
+    const auto sheet = art::assembleGlyphSheet(*glyphs, files[0], diagnostics);
+    const auto font = art::assembleBigFont(*big, files[1], diagnostics);
+    if (!art::reportDiagnostics(diagnostics))
+        return kBadInput;
+    return art::writePng(files[2], sheet) && art::writePng(files[3], font) ? kSuccess : kBadInput;
+}
+
+}  // namespace
+
+const CommandSpec kFontsCommand = {
+    "fonts",
+    "GLYPHS.txt BIGFONT.txt GLYPHS.png BIGFONT.png",
+    4,
+    4,
+    "assemble the text and intro fonts from their pixel maps",
+    "Assembles the text font's glyph sheet and the intro's big font from their pixel maps.",
+    {},
+    run,
+};
+
+}  // namespace quarnex::gen
