@@ -81,7 +81,11 @@ public:
 
 private:
     // What is left of a pass whose click opened a page.
-    enum class AfterPage { kNothing, kButtons, kMenuSwitch };
+    enum class AfterPage {
+        kNothing,
+        kButtons,
+        kMenuSwitch,
+    };
 
     int readData();
     const ButtonRect& rectOf(int button) const;

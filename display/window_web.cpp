@@ -13,12 +13,12 @@ namespace {
 
 // Event kinds as the page queues them: kind, then up to three numbers.
 enum PageEvent : int {
-    kPageKeyDown = 1,    // virtual key
-    kPageKeyUp = 2,      // virtual key
-    kPagePointer = 3,    // x, y in CSS pixels of the canvas
-    kPageButton = 4,     // button (0 left, 2 right), down (1) or up (0)
-    kPageWheel = 5,      // notches, positive away from the user
-    kPageFocus = 6,      // 1 gained, 0 lost
+    kPageKeyDown = 1,  // virtual key
+    kPageKeyUp = 2,    // virtual key
+    kPagePointer = 3,  // x, y in CSS pixels of the canvas
+    kPageButton = 4,   // button (0 left, 2 right), down (1) or up (0)
+    kPageWheel = 5,    // notches, positive away from the user
+    kPageFocus = 6,    // 1 gained, 0 lost
 };
 
 EM_JS(int, qxNextEvent, (int* out), { return Module.qx.nextEvent(out); });

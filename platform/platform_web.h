@@ -6,7 +6,10 @@
 namespace quarnex {
 
 // The two streams the page plays and mixes: the intro tunes and the reader's modules.
-enum class WebStream : int { kTunes = 0, kModules = 1 };
+enum class WebStream : int {
+    kTunes = 0,
+    kModules = 1,
+};
 
 // Hands samples a device has played to the page's audio output for stream, which plays them
 // at the sound's own rate (16-bit, channels interleaved).

@@ -8,7 +8,7 @@
 namespace quarnex {
 namespace {
 
-constexpr uint16_t kRegisterMask = sid::kRegisterCount - 1;  // which of the 32 registers
+constexpr uint16_t kRegisterMask = sid::kRegisterCount - 1;    // which of the 32 registers
 constexpr uint16_t kLastChipAddress = 0xD400 + sid::kModeVol;  // above it: the sample channel
 
 }  // namespace

@@ -13,7 +13,12 @@ namespace quarnex {
 constexpr size_t kPsidHeaderSize = 0x76;
 
 // Why an image is no tune to play. The player itself plays whatever it is handed.
-enum class PsidProblem { None, NotPsid, CutShort, NoProgram };
+enum class PsidProblem {
+    None,
+    NotPsid,
+    CutShort,
+    NoProgram,
+};
 
 // An image as the player loads it. Header words are big-endian, and a field that lies past
 // the end of the image reads as 0.

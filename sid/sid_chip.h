@@ -29,10 +29,10 @@ constexpr int kModeVol = 24;        // MODE/VOL: filter modes, voice 3 off, mast
 constexpr int kRegisterCount = 32;  // the window's 32 registers; 25 to 31 do nothing
 
 // CONTROL REG bits.
-constexpr uint8_t kGate = 0x01;      // 1 starts the attack, 0 the release
-constexpr uint8_t kSync = 0x02;      // hard sync to the modulator (the voice before)
-constexpr uint8_t kRingMod = 0x04;   // the modulator's top phase bit inverts the triangle
-constexpr uint8_t kTest = 0x08;      // holds phase and noise register at their reset values
+constexpr uint8_t kGate = 0x01;     // 1 starts the attack, 0 the release
+constexpr uint8_t kSync = 0x02;     // hard sync to the modulator (the voice before)
+constexpr uint8_t kRingMod = 0x04;  // the modulator's top phase bit inverts the triangle
+constexpr uint8_t kTest = 0x08;     // holds phase and noise register at their reset values
 constexpr uint8_t kTriangle = 0x10;
 constexpr uint8_t kSawtooth = 0x20;
 constexpr uint8_t kPulse = 0x40;
@@ -46,10 +46,10 @@ constexpr uint8_t kHighPass = 0x40;
 constexpr uint8_t kVoice3Off = 0x80;  // voice 3 silent, filtered or not
 
 // The sample channel's registers, by full address (each also reaches sidWrite as 29..31).
-constexpr uint16_t kDigiControl = 0xD41D;      // takes the latches over: $FD stops, $FE/$FF plays
-constexpr uint16_t kDigiStartLo = 0xD41E;      // start address, low and high byte
+constexpr uint16_t kDigiControl = 0xD41D;  // takes the latches over: $FD stops, $FE/$FF plays
+constexpr uint16_t kDigiStartLo = 0xD41E;  // start address, low and high byte
 constexpr uint16_t kDigiStartHi = 0xD41F;
-constexpr uint16_t kDigiEndLo = 0xD43D;        // end address (first byte not played)
+constexpr uint16_t kDigiEndLo = 0xD43D;  // end address (first byte not played)
 constexpr uint16_t kDigiEndHi = 0xD43E;
 constexpr uint16_t kDigiRepeatCount = 0xD43F;  // how often the sample plays again
 constexpr uint16_t kDigiPeriodLo = 0xD45D;     // processor cycles per nibble
@@ -60,7 +60,12 @@ constexpr uint16_t kDigiRepeatHi = 0xD47F;
 
 }  // namespace sid
 
-enum class EnvelopePhase : uint8_t { Attack, Decay, Sustain, Release };
+enum class EnvelopePhase : uint8_t {
+    Attack,
+    Decay,
+    Sustain,
+    Release,
+};
 
 struct SidVoice {
     // Frame parameters, taken from the registers at the start of every sidRender.

@@ -18,8 +18,8 @@ enum XmUpdate : uint8_t {
 
 struct XmVoice {
     int32_t slotNumber = 0;
-    int32_t volume = 0;                // 0..127 (more with Cxx above 64)
-    int32_t panning = 0;               // 0..255
+    int32_t volume = 0;   // 0..127 (more with Cxx above 64)
+    int32_t panning = 0;  // 0..255
     uint32_t startOffset = 0;
     const XmSample* sample = nullptr;  // null = idle
     int32_t firstTarget = 0;           // level of the first (left) sample of each frame
@@ -98,7 +98,7 @@ struct XmChannel {
 // position and timing, the global volume, the finetunes that effect E5x sets, the channel
 // table and the voice pool. The rendering thread owns it while a module plays.
 struct XmReplay {
-    int32_t tick = 0;  // 0-based within the row
+    int32_t tick = 0;   // 0-based within the row
     int32_t speed = 0;  // ticks per row
     int32_t bpm = 0;
     int32_t samplesPerTick = 0;
@@ -106,7 +106,7 @@ struct XmReplay {
     int32_t row = 0;
     int32_t orderPosition = 0;
     int32_t patternDelayTicks = 0;
-    int32_t nextRow = 0;  // -1 = none
+    int32_t nextRow = 0;            // -1 = none
     int32_t nextOrderPosition = 0;  // -1 = none
     int32_t elapsedMilliseconds = 0;
     int32_t globalVolume = 0;  // 0..64

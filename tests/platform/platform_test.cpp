@@ -198,10 +198,22 @@ TEST(DecimalTest, ReadsWhatFromCharsReadsAndNothingElse)
         bool read;
         double value;
     } cases[] = {
-        {"12", true, 12},       {"-0.5", true, -0.5}, {".25", true, 0.25}, {"2.5e3", true, 2500},
-        {"0", true, 0},         {"", false, 0},       {"+1", false, 0},    {" 1", false, 0},
-        {"1 ", false, 0},       {"0x10", false, 0},   {"1e999", false, 0}, {"nan", false, 0},
-        {"inf", false, 0},      {"3.", true, 3},      {"1,5", false, 0},   {"--1", false, 0},
+        {"12", true, 12},
+        {"-0.5", true, -0.5},
+        {".25", true, 0.25},
+        {"2.5e3", true, 2500},
+        {"0", true, 0},
+        {"", false, 0},
+        {"+1", false, 0},
+        {" 1", false, 0},
+        {"1 ", false, 0},
+        {"0x10", false, 0},
+        {"1e999", false, 0},
+        {"nan", false, 0},
+        {"inf", false, 0},
+        {"3.", true, 3},
+        {"1,5", false, 0},
+        {"--1", false, 0},
     };
     for (const auto& c : cases) {
         double value = -7;

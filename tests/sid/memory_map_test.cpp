@@ -23,9 +23,15 @@ TEST(MemoryMap, TheSidWindowAndItsEdges)
         int reachedRegister;  // -1: the write is stored in memory
     };
     const Case cases[] = {
-        {0xD3FF, -1},           {0xD400, sid::kFreqLo}, {0xD418, sid::kModeVol},
-        {0xD5F8, sid::kModeVol}, {0xD7F6, sid::kFcHi},   {0xD7FF, 31},
-        {0xD800, -1},           {0x0000, -1},           {0xFFFF, -1},
+        {0xD3FF, -1},
+        {0xD400, sid::kFreqLo},
+        {0xD418, sid::kModeVol},
+        {0xD5F8, sid::kModeVol},
+        {0xD7F6, sid::kFcHi},
+        {0xD7FF, 31},
+        {0xD800, -1},
+        {0x0000, -1},
+        {0xFFFF, -1},
     };
     for (const Case& c : cases) {
         auto machine = std::make_unique<Machine>();

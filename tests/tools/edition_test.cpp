@@ -129,10 +129,7 @@ TEST(HtmlEdition, TextColoursFollowTheReadersTintTable)
         const auto pack = [](int red, int green, int blue) { return uint32_t(red << 16 | green << 8 | blue); };
         const int r3 = r * 2 / 3, g3 = g * 2 / 3, b3 = b * 2 / 3;
         const std::pair<int, uint32_t> cases[] = {
-            {2, pack(r3, g3, b3)}, {3, pack(r / 2, g / 2, b / 2)}, {4, pack(r, 0, 0)}, {13, pack(r, g, 0)},
-            {23, pack(r3, int(std::nearbyint(g3 * 0.7)), int(std::nearbyint(b3 * 0.3)))},
-            {26, pack(int(std::nearbyint(r3 * 0.3)), int(std::nearbyint(g3 * 0.7)), b3)},
-            {29, pack(int(std::nearbyint(r3 * 0.7)), g3, int(std::nearbyint(b3 * 0.7)))}, {31, 0}};
+            {2, pack(r3, g3, b3)}, {3, pack(r / 2, g / 2, b / 2)}, {4, pack(r, 0, 0)}, {13, pack(r, g, 0)}, {23, pack(r3, int(std::nearbyint(g3 * 0.7)), int(std::nearbyint(b3 * 0.3)))}, {26, pack(int(std::nearbyint(r3 * 0.3)), int(std::nearbyint(g3 * 0.7)), b3)}, {29, pack(int(std::nearbyint(r3 * 0.7)), g3, int(std::nearbyint(b3 * 0.7)))}, {31, 0}};
         EXPECT_NE(own, 0u);
         for (const auto& [index, colour] : cases)
             EXPECT_EQ(colours.text[size_t(face)][size_t(index)], colour) << "index " << index;

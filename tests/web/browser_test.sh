@@ -10,6 +10,10 @@ if [ -z "$chromium" ]; then
   echo "web browser test: chromium is not installed (scripts/install-deps --test installs it); skipped"
   exit 77
 fi
+if ! command -v npm >/dev/null; then
+  echo "web browser test: npm is not installed; skipped"
+  exit 77
+fi
 modules=$web_build/node
 if [ ! -d "$modules/node_modules/playwright-core" ]; then
   mkdir -p "$modules"

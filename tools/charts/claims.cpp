@@ -12,26 +12,26 @@ namespace quarnex::charts {
 namespace {
 
 constexpr std::array<std::string_view, 20> kUnits = {
-    "zero",    "one",     "two",       "three",    "four",     "five",    "six",
-    "seven",   "eight",   "nine",      "ten",      "eleven",   "twelve",  "thirteen",
-    "fourteen", "fifteen", "sixteen",  "seventeen", "eighteen", "nineteen"};
+    "zero", "one", "two", "three", "four", "five", "six",
+    "seven", "eight", "nine", "ten", "eleven", "twelve", "thirteen",
+    "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
 constexpr std::array<std::string_view, 10> kTens = {"", "", "twenty", "thirty", "forty",
                                                     "fifty", "sixty", "seventy", "eighty", "ninety"};
 constexpr std::array<std::string_view, 20> kOrdinals = {
-    "",           "first",      "second",      "third",      "fourth",    "fifth",     "sixth",
-    "seventh",    "eighth",     "ninth",       "tenth",      "eleventh",  "twelfth",   "thirteenth",
-    "fourteenth", "fifteenth",  "sixteenth",   "seventeenth", "eighteenth", "nineteenth"};
+    "", "first", "second", "third", "fourth", "fifth", "sixth",
+    "seventh", "eighth", "ninth", "tenth", "eleventh", "twelfth", "thirteenth",
+    "fourteenth", "fifteenth", "sixteenth", "seventeenth", "eighteenth", "nineteenth"};
 constexpr std::array<std::string_view, 10> kTenths = {"", "", "twentieth", "thirtieth", "fortieth",
                                                       "fiftieth", "sixtieth", "seventieth", "eightieth", "ninetieth"};
 // Words that claim a rank or a whole without a number.
 constexpr std::array<std::string_view, 19> kSuperlatives = {
-    "most",    "least",   "fewest",  "best",     "worst",    "oldest",  "newest",
-    "youngest", "biggest", "largest", "highest", "lowest",   "longest", "shortest",
-    "fastest", "slowest", "earliest", "latest",  "every"};
+    "most", "least", "fewest", "best", "worst", "oldest", "newest",
+    "youngest", "biggest", "largest", "highest", "lowest", "longest", "shortest",
+    "fastest", "slowest", "earliest", "latest", "every"};
 // "one" after these, or before "another" and "by", is a pronoun, not a count.
 constexpr std::array<std::string_view, 23> kBeforePronounOne = {
-    "the",  "this", "that",  "which", "no",    "any",   "every", "each",     "some",   "a",    "good",
-    "new",  "old",  "lit",   "only",  "other", "right", "next",  "favourite", "same",  "little", "big", "by"};
+    "the", "this", "that", "which", "no", "any", "every", "each", "some", "a", "good",
+    "new", "old", "lit", "only", "other", "right", "next", "favourite", "same", "little", "big", "by"};
 
 std::string lowerCase(std::string_view text)
 {
@@ -276,7 +276,8 @@ void checkAgainstFacts(const Claim& claim, const std::string& name, const Facts&
     }
     int number = 0;
     const bool numeric = std::from_chars(fact->data(), fact->data() + fact->size(), number).ptr ==
-                             fact->data() + fact->size() && !fact->empty();
+                             fact->data() + fact->size() &&
+                         !fact->empty();
     if (!numeric) {
         if (claim.phrase.find(*fact) == std::string::npos)
             problems.push_back({at, "'" + claim.phrase + "' does not name " + claim.key + ", which is " + *fact});
@@ -325,7 +326,8 @@ void checkClaims(std::string_view source, const std::string& sourceName, std::st
                 problems.push_back({{sourceName, number, columnOf(line, t.offset)},
                                     "'" + std::string(line.substr(t.offset, t.length)) +
                                         "' is a figure with no fact and no claim; write it as {{fact}} or claim it "
-                                        "in " + claimsName});
+                                        "in " +
+                                        claimsName});
         }
     }
     for (const Claim& claim : claims) {

@@ -61,7 +61,7 @@ struct Colours {
 
 struct Edition {
     std::string title;
-    std::vector<std::string> introLines;       // the intro's nine lines, empty ones kept
+    std::vector<std::string> introLines;        // the intro's nine lines, empty ones kept
     std::vector<std::string> scrollParagraphs;  // the scroll text, split at its pauses
     std::vector<std::string> songs;             // the credits of the reader's songs
     std::array<Menu, 2> menus;                  // the charts menu, then the articles menu

@@ -63,15 +63,18 @@ std::string stylesheet(const Edition& edition)
            "body { margin: 0 auto; padding: 1rem; max-width: 82ch; background: #000; color: " +
            hex(colours.text[2][1]) +
            "; font: 1rem/1.3 \"DejaVu Sans Mono\", \"Liberation Mono\", monospace; }\n"
-           "a { color: " + hex(colours.text[2][16]) + "; }\n"
-           "h1, h2 { font-size: 1rem; color: " + hex(colours.text[1][13]) + "; }\n"
-           "pre { font: inherit; line-height: 1.15; margin: 1rem 0; overflow-x: auto; }\n"
-           "nav ul, ul.menu { list-style: none; padding: 0; }\n"
-           "nav li { display: inline; margin-right: 2ch; }\n"
-           ".disabled { color: " + hex(colours.text[2][3]) + "; }\n"
-           ".line { display: inline-block; width: 80ch; }\n"
-           ".f1 { font-weight: bold; }\n"
-           ".f2 { font-weight: normal; }\n";
+           "a { color: " +
+           hex(colours.text[2][16]) + "; }\n"
+                                      "h1, h2 { font-size: 1rem; color: " +
+           hex(colours.text[1][13]) + "; }\n"
+                                      "pre { font: inherit; line-height: 1.15; margin: 1rem 0; overflow-x: auto; }\n"
+                                      "nav ul, ul.menu { list-style: none; padding: 0; }\n"
+                                      "nav li { display: inline; margin-right: 2ch; }\n"
+                                      ".disabled { color: " +
+           hex(colours.text[2][3]) + "; }\n"
+                                     ".line { display: inline-block; width: 80ch; }\n"
+                                     ".f1 { font-weight: bold; }\n"
+                                     ".f2 { font-weight: normal; }\n";
     for (int face = 1; face <= kFaces; ++face)
         for (int c = 1; c <= kColourIndices; ++c)
             css += ".f" + std::to_string(face) + ".c" + std::to_string(c) + " { color: " +

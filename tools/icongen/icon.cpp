@@ -133,7 +133,8 @@ RgbaImage drawIcon(int size, const LetterMap& letter)
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const double d = tileDistance(x, y, size);
-            Colour c = -d < ring ? kEdge : -d < 2 * ring ? kRim : tileColour(y, size);
+            Colour c = -d < ring ? kEdge : -d < 2 * ring ? kRim
+                                                         : tileColour(y, size);
             const char role = y < int(letter.size()) && x < int(letter[size_t(y)].size()) ? letter[size_t(y)][size_t(x)] : '.';
             if (-d >= 2 * ring && role == 's')
                 c = kShadow;

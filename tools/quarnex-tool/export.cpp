@@ -71,11 +71,16 @@ constexpr OptionSpec kOptions[] = {
 }  // namespace
 
 const CommandSpec kExportCommand = {
-    "export", "[ISSUE_DIR]", 0, 1, "write an issue as HTML pages or text files",
+    "export",
+    "[ISSUE_DIR]",
+    0,
+    1,
+    "write an issue as HTML pages or text files",
     "Writes the words of the issue in ISSUE_DIR (the built-in issue without one) as a\n"
     "static HTML edition, with every line in its colour, face and rule, or as plain UTF-8\n"
     "text, line for line as the reader shows it.",
-    kOptions, run,
+    kOptions,
+    run,
 };
 
 }  // namespace quarnex::tool

@@ -87,11 +87,16 @@ constexpr OptionSpec kOptions[] = {
 }  // namespace
 
 const CommandSpec kFrameCommand = {
-    "frame", "", 0, 0, "render the intro at a given moment to a PNG file",
+    "frame",
+    "",
+    0,
+    0,
+    "render the intro at a given moment to a PNG file",
     "Runs the magazine without a window on its own clock and writes the intro frame shown\n"
     "SECONDS after the opening fades, with the issue's intro font, texts and tune, to a\n"
     "PNG file.",
-    kOptions, run,
+    kOptions,
+    run,
 };
 
 }  // namespace quarnex::tool
