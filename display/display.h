@@ -186,7 +186,9 @@ public:
 
     virtual int mouseX() const { return mouseX_; }
     virtual int mouseY() const { return mouseY_; }
-    virtual int mouseLeft() const { return mouseLeft_; }
+    // 1 while the left button is held, and also through the frame after a pump in which it
+    // went down, even if it came up again in the same pump (a tap shorter than a frame).
+    virtual int mouseLeft() const { return mouseLeft_ != 0 || leftPressedInPump_ ? 1 : 0; }
     virtual int mouseRight() const { return mouseRight_; }
     virtual int wheelCount() const { return wheelCount_; }
 
@@ -217,6 +219,9 @@ protected:
     // false when it is not 1..kMaxFrameSide on each side.
     bool setFrameSize(int width, int height);
     void setActive(bool active) { active_ = active; }
+    // Called by the backends as they start taking the window's messages for a frame: a press
+    // seen in the previous pump has had its frame.
+    void beginMessagePump() { leftPressedInPump_ = false; }
     void setFullScreenNow(bool fullScreen) { fullScreenNow_ = fullScreen; }
     // Switches to full screen or to a window; false when the backend cannot.
     virtual bool switchFullScreen(bool) { return false; }
@@ -240,6 +245,7 @@ private:
     int mouseX_ = 0;
     int mouseY_ = 0;
     int mouseLeft_ = 0;
+    bool leftPressedInPump_ = false;
     int mouseRight_ = 0;
     int wheelCount_ = 0;
 };

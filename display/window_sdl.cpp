@@ -467,6 +467,7 @@ void SdlDisplay::handleEvent(const SDL_Event& event)
 
 void SdlDisplay::pumpMessages()
 {
+    beginMessagePump();
     SDL_Event event;
     while (window_ != nullptr && SDL_PollEvent(&event))
         handleEvent(event);

@@ -378,6 +378,7 @@ LRESULT Win32Display::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 void Win32Display::pumpMessages()
 {
+    beginMessagePump();
     MSG message;
     while (window_ != nullptr && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&message);
