@@ -572,8 +572,20 @@ bool SdlDisplay::drawOnSurface(const uint32_t* pixels)
         return false;
     const FrameLayout layout = layoutFrame(settings_.scale, surface->w, surface->h, width(), height());
     const bool whole = surfaceStale_ || surface != shownSurface_ || !sameLayout(layout, shownLayout_);
-    if (whole)
-        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    if (whole) {
+        // The bars around the frame; the frame's rectangle is written below.
+        const SDL_Rect bars[] = {
+            {0, 0, surface->w, layout.y},
+            {0, layout.y + layout.height, surface->w, surface->h - layout.y - layout.height},
+            {0, layout.y, layout.x, layout.height},
+            {layout.x + layout.width, layout.y, surface->w - layout.x - layout.width, layout.height},
+        };
+        const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+        if (layout.width < 1)
+            SDL_FillRect(surface, nullptr, black);
+        else
+            SDL_FillRects(surface, bars, 4, black);
+    }
     if (layout.width > 0) {
         if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
             return false;

@@ -96,44 +96,57 @@ TEST(SdlDisplayTest, PresentPathFollowsTheRendererReport)
     }
 }
 
-// On SDL's dummy driver (a software renderer, a desktop of 1024 x 768) full screen draws into
-// the window surface: the frame scaled by the sharp rule (twice, then smoothly down), each
-// channel within one step of the reference scaler.
+// On SDL's dummy driver (a software renderer) the frame is drawn into the window surface:
+// full screen on its desktop of 1024 x 768, and in a window made 1000 x 640, the frame scaled by
+// the sharp rule (twice, then smoothly down) with black bars around, each channel within one
+// step of the reference scaler.
 TEST(SdlDisplayTest, WindowSurfaceShowsTheScaledFrame)
 {
     Environment environment;
     environment.set("SDL_VIDEODRIVER", "dummy");
     environment.set("SDL_RENDER_DRIVER", nullptr);
-    KeyStates keys;
-    SystemClock clock;
-    const std::unique_ptr<DisplayWindow> display = createSdlDisplay(keys, clock);
-    display->setDisplayOptions(0, "", 0, 0);
-    ASSERT_EQ(display->openDisplay("QUARNEX TEST", 800, 600), 1);
     std::vector<uint32_t> frame(800 * 600);
     for (size_t i = 0; i < frame.size(); ++i)
         frame[i] = uint32_t(i * 2654435761u) & 0xFFFFFF;
-    ASSERT_EQ(display->presentFrame(frame.data()), 1);
-    SDL_Window* window = nullptr;
-    for (Uint32 id = 1; id < 100 && window == nullptr; ++id)
-        window = SDL_GetWindowFromID(id);
-    ASSERT_NE(window, nullptr);
-    SDL_Surface* surface = SDL_GetWindowSurface(window);
-    ASSERT_NE(surface, nullptr);
-    ASSERT_EQ(surface->format->format, Uint32(SDL_PIXELFORMAT_RGB888));
-    const FrameLayout layout = layoutFrame(ScaleMode::kSharp, surface->w, surface->h, 800, 600);
-    ASSERT_TRUE(layout.smoothStep) << surface->w << " x " << surface->h;
-    const std::vector<uint32_t> reference = scaleFrame(frame.data(), 800, 600, layout, surface->w, surface->h);
-    int worst = 0;
-    for (int y = 0; y < surface->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
-        for (int x = 0; x < surface->w; ++x) {
-            const uint32_t want = reference[size_t(y) * size_t(surface->w) + size_t(x)];
-            for (int shift = 0; shift <= 16; shift += 8)
-                worst = std::max(worst, std::abs(int((row[x] >> shift) & 0xFF) - int((want >> shift) & 0xFF)));
+    for (const int windowed : {0, 1}) {
+        SCOPED_TRACE(windowed ? "window" : "full screen");
+        KeyStates keys;
+        SystemClock clock;
+        const std::unique_ptr<DisplayWindow> display = createSdlDisplay(keys, clock);
+        display->setDisplayOptions(0, "", windowed, 0);
+        ASSERT_EQ(display->openDisplay("QUARNEX TEST", 800, 600), 1);
+        SDL_Window* window = nullptr;
+        for (Uint32 id = 1; id < 100 && window == nullptr; ++id)
+            window = SDL_GetWindowFromID(id);
+        ASSERT_NE(window, nullptr);
+        if (windowed) {
+            // The new surface starts out coloured, so black bars are the display's own.
+            SDL_SetWindowSize(window, 1000, 640);
+            SDL_Surface* resized = SDL_GetWindowSurface(window);
+            ASSERT_NE(resized, nullptr);
+            SDL_FillRect(resized, nullptr, 0xFF00FF);
         }
+        ASSERT_EQ(display->presentFrame(frame.data()), 1);
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        ASSERT_NE(surface, nullptr);
+        ASSERT_EQ(surface->format->format, Uint32(SDL_PIXELFORMAT_RGB888));
+        const FrameLayout layout = layoutFrame(ScaleMode::kSharp, surface->w, surface->h, 800, 600);
+        ASSERT_TRUE(layout.smoothStep) << surface->w << " x " << surface->h;
+        EXPECT_EQ(layout.x > 0, windowed == 1) << "bars beside the frame in the window";
+        const std::vector<uint32_t> reference = scaleFrame(frame.data(), 800, 600, layout, surface->w, surface->h);
+        int worst = 0;
+        for (int y = 0; y < surface->h; ++y) {
+            const auto* row =
+                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
+            for (int x = 0; x < surface->w; ++x) {
+                const uint32_t want = reference[size_t(y) * size_t(surface->w) + size_t(x)];
+                for (int shift = 0; shift <= 16; shift += 8)
+                    worst = std::max(worst, std::abs(int((row[x] >> shift) & 0xFF) - int((want >> shift) & 0xFF)));
+            }
+        }
+        EXPECT_LE(worst, 1);
+        display->closeDisplay();
     }
-    EXPECT_LE(worst, 1);
-    display->closeDisplay();
 }
 
 // Full screen keeps drawing when another window (on another screen) takes the focus.
