@@ -10,43 +10,18 @@ set -euo pipefail
 build=${1:-build}
 results=${2:-}
 seconds=${3:-10}
-for program in Xvfb openbox xdotool python3; do
-  if ! command -v "$program" >/dev/null; then
-    echo "$program not installed; skipping"
-    exit 0
-  fi
-done
+source "$(dirname "$0")/desktop_lib.bash"
+have_programs Xvfb openbox xdotool python3 || exit 0
 work=$(mktemp -d)
-app_pid=
-wm_pid=
-xvfb_pid=
-cleanup() {
-  for pid in $app_pid $wm_pid $xvfb_pid; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
-  app_pid= wm_pid= xvfb_pid=
-}
-trap 'cleanup; rm -rf "$work"' EXIT
+trap 'stop_desktop; rm -rf "$work"' EXIT
 
-# run SIZE PATH-NAME RENDER-DRIVER: prints "CPU-PERCENT RSS-MB THREADS FIRST-FRAME-MS FPS".
+# run SIZE RENDER-DRIVER: prints "CPU-PERCENT RSS-MB THREADS FIRST-FRAME-MS FPS".
 run() {
-  local size=$1 driver=$3
-  rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -br -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-  export DISPLAY=":$(cat "$work/display")"
-  openbox --sm-disable >/dev/null 2>&1 &
-  wm_pid=$!
-  sleep 1
-  : >"$work/presents.log"
-  # The start time on the present log's clock, taken by the process that becomes the magazine.
-  env SDL_AUDIODRIVER=dummy ${driver:+SDL_RENDER_DRIVER=$driver} LD_PRELOAD="$build/tests/e2e/libpresent_log.so" \
-    QUARNEX_PRESENT_LOG="$work/presents.log" python3 -c '
-import os, sys, time
-open(sys.argv[1], "w").write(str(time.monotonic_ns()))
-os.execv(sys.argv[2], sys.argv[2:])' "$work/start" "$build/app/quarnex" 2>"$work/quarnex.log" &
-  app_pid=$!
+  local size=$1 driver=$2
+  start_desktop "$size"
+  start_magazine ${driver:+SDL_RENDER_DRIVER=$driver}
   sleep 4
-  xdotool keydown Escape sleep 0.15 keyup Escape
+  press_escape
   sleep 5
   local first start t0 t1 p0 p1
   first=$(head -1 "$work/presents.log")
@@ -57,7 +32,7 @@ os.execv(sys.argv[2], sys.argv[2:])' "$work/start" "$build/app/quarnex" 2>"$work
   local rss threads
   rss=$(awk '/^VmRSS:/ {printf "%.1f", $2 / 1024}' "/proc/$app_pid/status")
   threads=$(awk '/^Threads:/ {print $2}' "/proc/$app_pid/status")
-  cleanup
+  stop_desktop
   awk -v t="$((t1 - t0))" -v hz="$(getconf CLK_TCK)" -v s="$seconds" -v rss="$rss" -v threads="$threads" \
     -v first="$(( (first - start) / 1000 ))" -v p="$((p1 - p0))" \
     'BEGIN { printf "%.1f %s %s %.1f %.1f\n", t * 100 / hz / s, rss, threads, first / 1000, p / s }'
@@ -67,7 +42,7 @@ json=
 for size in 800x600 1920x1080 3840x2160; do
   for path in picked:"" opengl:opengl software:software; do
     name=${path%%:*}
-    read -r cpu rss threads first fps < <(run "$size" "$name" "${path#*:}")
+    read -r cpu rss threads first fps < <(run "$size" "${path#*:}")
     printf 'reader full screen %-9s %-8s %6.1f%% of a core  %6.1f MB  %3s threads  first frame %6.1f ms  %5.1f fps\n' \
       "$size" "$name" "$cpu" "$rss" "$threads" "$first" "$fps"
     key="${name}_${size}"
