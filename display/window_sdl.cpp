@@ -107,6 +107,8 @@ private:
     std::vector<uint32_t> scaled_;  // the scaled frame, for a surface of another pixel format
     // What the window surface shows around the frame, to draw and send it whole when it changes.
     SDL_Surface* shownSurface_ = nullptr;
+    int shownWidth_ = 0;
+    int shownHeight_ = 0;
     FrameLayout shownLayout_;
     bool surfaceStale_ = true;
     // Whether the window has had a size of its own as a window (it opened as one, or has been
@@ -349,10 +351,15 @@ void SdlDisplay::updateActive()
 
 void SdlDisplay::drawableSize(int& width, int& height) const
 {
-    if (renderer_ != nullptr)
+    // The window surface's size where frames go there (on some systems it counts points).
+    if (renderer_ != nullptr) {
         SDL_GetRendererOutputSize(renderer_, &width, &height);
-    else
+    } else if (shownSurface_ != nullptr) {
+        width = shownWidth_;
+        height = shownHeight_;
+    } else {
         SDL_GetWindowSizeInPixels(window_, &width, &height);
+    }
 }
 
 FramePoint SdlDisplay::frameAt(int x, int y) const
@@ -611,6 +618,8 @@ bool SdlDisplay::drawOnSurface(const uint32_t* pixels)
     const int sent = whole || layout.width < 1 ? SDL_UpdateWindowSurface(window_)
                                                : SDL_UpdateWindowSurfaceRects(window_, &frame, 1);
     shownSurface_ = surface;
+    shownWidth_ = surface->w;
+    shownHeight_ = surface->h;
     shownLayout_ = layout;
     surfaceStale_ = false;
     return sent == 0;
