@@ -5,32 +5,14 @@
 set -euo pipefail
 build=${1:-build}
 results=${2:-}
-for program in Xvfb openbox xdotool; do
-  if ! command -v "$program" >/dev/null; then
-    echo "$program not installed; skipping"
-    exit 0
-  fi
-done
+source "$(dirname "$0")/desktop_lib.bash"
+have_programs Xvfb openbox xdotool python3 || exit 0
 work=$(mktemp -d)
-app_pid=
-wm_pid=
-xvfb_pid=
-trap 'for pid in $app_pid $wm_pid $xvfb_pid; do kill "$pid" 2>/dev/null || true; done; rm -rf "$work"' EXIT
-
-Xvfb -displayfd 3 -screen 0 800x600x24 -br -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
-openbox --sm-disable >/dev/null 2>&1 &
-wm_pid=$!
-sleep 1
-
-: >"$work/presents.log"
-SDL_AUDIODRIVER=dummy LD_PRELOAD="$build/tests/e2e/libpresent_log.so" QUARNEX_PRESENT_LOG="$work/presents.log" \
-  "$build/app/quarnex" 2>"$work/quarnex.log" &
-app_pid=$!
+trap 'stop_desktop; rm -rf "$work"' EXIT
+start_desktop 800x600
+start_magazine
 sleep 4
-xdotool keydown Escape sleep 0.15 keyup Escape
+press_escape
 sleep 6
 
 ticks() { awk '{print $14 + $15}' "/proc/$app_pid/stat"; }
@@ -53,7 +35,7 @@ read -r -d '' hidden_cpu hidden_fps < <(measure 60) || true
 xdotool windowactivate "$window" 2>/dev/null || xdotool windowmap "$window"
 sleep 2
 back_fps=$(measure 3 | tail -1)
-xdotool keydown Escape sleep 0.15 keyup Escape
+press_escape
 for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
 app_pid=
 

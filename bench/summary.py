@@ -3,8 +3,9 @@
 
 Reads bench/targets.tsv and the JSON results that run-benchmarks wrote into a folder: those
 of the benchmark binaries and those the whole-process comparison scripts write in the same
-shape. A baseline "-" takes the benchmark's CPU time in ms, "counter:NAME" its value NAME,
-and any other baseline the ratio of the two CPU times. A target met at or below its value
+shape. A baseline "-" takes the benchmark's CPU time in ms, "wall" its real (wall-clock)
+time in ms, "counter:NAME" its value NAME, and any other baseline the ratio of the two CPU
+times. A target met at or below its value
 is written as is; one met at or above it starts with ">=".
 """
 import json
@@ -20,9 +21,13 @@ def load(folder):
     return results
 
 
-def cpu_ms(entry):
+def in_ms(entry, field):
     scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[entry.get("time_unit", "ns")]
-    return entry["cpu_time"] * scale
+    return entry[field] * scale
+
+
+def cpu_ms(entry):
+    return in_ms(entry, "cpu_time")
 
 
 def main():
@@ -34,11 +39,14 @@ def main():
             continue
         figure, binary, name, baseline, target, unit = line.split("\t")
         bench = results.get(binary, {})
-        if name not in bench or (baseline != "-" and not baseline.startswith("counter:") and baseline not in bench):
+        absolute = baseline in ("-", "wall") or baseline.startswith("counter:")
+        if name not in bench or (not absolute and baseline not in bench):
             rows.append((figure, "not run", target, unit, "-"))
             continue
         if baseline == "-":
             value = cpu_ms(bench[name])
+        elif baseline == "wall":
+            value = in_ms(bench[name], "real_time")
         elif baseline.startswith("counter:"):
             value = float(bench[name][baseline[len("counter:"):]])
         else:

@@ -71,30 +71,47 @@ std::vector<uint32_t> scaleFrame(const uint32_t* frame, int frameWidth, int fram
 
 // Scales frames into a layout's rectangle in software, for backends that draw the scaled
 // picture themselves. Gives scaleFrame's pixels: exactly without a smooth step, each channel
-// within 1 with one (weights in 1/65536 steps). Its tables are made again when the layout
-// changes, so a frame costs only the sampling.
+// within 1 with one. Separable: each frame row an output row needs is scaled across once
+// (8.7 fixed point, weights in 1/32768 steps) and every output row is one of those rounded,
+// or two of them blended; nearest-neighbour rows are sampled straight and copied where they
+// repeat. Its tables are made again when the layout changes, so a frame costs only the
+// sampling.
 class FrameScaler {
 public:
     // Writes layout.width x layout.height pixels to out, row after row.
     void scale(const uint32_t* frame, int frameWidth, int frameHeight, const FrameLayout& layout, uint32_t* out);
+    // The same into rows rowPitch bytes apart (a multiple of 4, at least layout.width * 4).
+    void scale(const uint32_t* frame, int frameWidth, int frameHeight, const FrameLayout& layout, uint32_t* out,
+               size_t rowPitch);
 
-private:
-    // The two frame pixels a screen pixel samples along one axis, and the weight of the second.
+    // The two frame pixels a screen pixel samples along one axis, and the weight of the
+    // second; a weight of 0 samples only the first.
     struct Tap {
         int first = 0;
         int second = 0;
-        uint32_t weight = 0;  // 0..65536
+        int weight = 0;  // 0..32767
+    };
+
+private:
+    // A frame row scaled across, kept while neighbouring output rows need it.
+    struct ScaledRow {
+        int frameRow = -1;
+        std::vector<int16_t> lanes;  // 8.7 fixed point, four lanes a pixel: B, G, R, 0
     };
 
     // The taps of one axis: extent screen pixels over frame pixels enlarged prescale times first.
     static std::vector<Tap> tapsOf(int extent, int frame, int prescale, bool smooth);
     void prepare(int frameWidth, int frameHeight, const FrameLayout& layout);
+    const ScaledRow& scaledRow(const uint32_t* frame, int frameRow, int keep);
+    void sampledRow(const uint32_t* frame, int frameRow, uint32_t* out) const;
 
     int frameWidth_ = 0;
     int frameHeight_ = 0;
     FrameLayout layout_;
     std::vector<Tap> columns_;
     std::vector<Tap> rows_;
+    std::vector<int16_t> expanded_;  // the frame row being scaled, as 8.7 lanes
+    ScaledRow scaled_[2];
 };
 
 // Paces presented frames to a fixed rate of the clock, whatever the screen's refresh rate and
@@ -169,7 +186,9 @@ public:
 
     virtual int mouseX() const { return mouseX_; }
     virtual int mouseY() const { return mouseY_; }
-    virtual int mouseLeft() const { return mouseLeft_; }
+    // 1 while the left button is held, and also through the frame after a pump in which it
+    // went down, even if it came up again in the same pump (a tap shorter than a frame).
+    virtual int mouseLeft() const { return mouseLeft_ != 0 || leftPressedInPump_ ? 1 : 0; }
     virtual int mouseRight() const { return mouseRight_; }
     virtual int wheelCount() const { return wheelCount_; }
 
@@ -200,6 +219,9 @@ protected:
     // false when it is not 1..kMaxFrameSide on each side.
     bool setFrameSize(int width, int height);
     void setActive(bool active) { active_ = active; }
+    // Called by the backends as they start taking the window's messages for a frame: a press
+    // seen in the previous pump has had its frame.
+    void beginMessagePump() { leftPressedInPump_ = false; }
     void setFullScreenNow(bool fullScreen) { fullScreenNow_ = fullScreen; }
     // Switches to full screen or to a window; false when the backend cannot.
     virtual bool switchFullScreen(bool) { return false; }
@@ -223,6 +245,7 @@ private:
     int mouseX_ = 0;
     int mouseY_ = 0;
     int mouseLeft_ = 0;
+    bool leftPressedInPump_ = false;
     int mouseRight_ = 0;
     int wheelCount_ = 0;
 };

@@ -87,6 +87,7 @@ void DisplayWindow::windowProcedure(const WindowMessage& message)
         break;
     case WindowMessageType::kLeftDown:
         mouseLeft_ = 1;
+        leftPressedInPump_ = true;
         break;
     case WindowMessageType::kLeftUp:
         mouseLeft_ = 0;

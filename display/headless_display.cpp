@@ -112,6 +112,7 @@ int HeadlessDisplay::presentFrame(const uint32_t* pixels)
     if (!open_)
         return 0;
     const int frameNumber = frameCount();
+    beginMessagePump();
     while (nextEvent_ < script_.size() && script_[nextEvent_].frame <= frameNumber && open_)
         deliver(script_[nextEvent_++]);
 

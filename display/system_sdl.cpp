@@ -124,4 +124,19 @@ bool windowManaged(SDL_Window* window)
     return managed;
 }
 
+bool graphicsHardwareReachable(SDL_Window* window)
+{
+    Display* display = x11DisplayOf(window);
+    if (display == nullptr)
+        return true;
+    // OpenGL reaches a graphics card only through the server's direct-rendering extensions
+    // (NVIDIA's own driver has one of its own); without them it is a software rasteriser.
+    for (const char* extension : {"DRI3", "DRI2", "NV-GLX"}) {
+        int opcode = 0, event = 0, error = 0;
+        if (XQueryExtension(display, extension, &opcode, &event, &error))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace quarnex

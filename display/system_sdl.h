@@ -1,5 +1,6 @@
 // What the SDL window asks the system itself: which of the magazine's keys are down right now
-// (for keys already held when the window gets the focus), and whether a window manager runs.
+// (for keys already held when the window gets the focus), whether a window manager runs, and
+// whether OpenGL can reach a graphics card.
 #pragma once
 
 #include <SDL.h>
@@ -31,5 +32,9 @@ private:
 // Whether a window manager looks after the window (full screen, decorations, places). Only an
 // X server can be without one.
 bool windowManaged(SDL_Window* window);
+
+// Whether OpenGL may run on a graphics card for the window: false on an X server without any
+// direct-rendering extension (Xvfb, most remote desktops), where it is always software.
+bool graphicsHardwareReachable(SDL_Window* window);
 
 }  // namespace quarnex

@@ -1,16 +1,20 @@
 // The display window on SDL2: desktop full screen or a resizable window, switched by
-// Alt+Enter. The frame is converted row by row into a streaming texture, scaled to the
-// drawable by the shared layout (sharp, integer, nearest or smooth, 4:3 kept) and presented
-// at the frame pacer's rate. While the window is minimised or hidden nothing is drawn: the
-// loop waits for it to come back.
+// Alt+Enter. With a renderer on graphics hardware the frame is converted row by row into a
+// streaming texture and scaled by the card; without one it is scaled once by the FrameScaler
+// into the window's own surface. Either way the shared layout (sharp, integer, nearest or
+// smooth, 4:3 kept) places it, and it is presented at the frame pacer's rate. While the
+// window is minimised or hidden nothing is drawn: the loop waits for it to come back.
 #include "display/display_sdl.h"
 #include "display/system_sdl.h"
 #include "display/row_converters.h"
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace quarnex {
 
@@ -32,6 +36,24 @@ RowConverter converterOf(Uint32 format)
     return findRowConverter(SDL_BYTESPERPIXEL(format) * 8, red, green, blue);
 }
 
+bool sameLayout(const FrameLayout& a, const FrameLayout& b)
+{
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height && a.prescale == b.prescale &&
+           a.smoothStep == b.smoothStep;
+}
+
+// The GL_RENDERER text of the renderer's OpenGL context, current while the renderer is new.
+std::string glRendererText()
+{
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    if (SDL_GL_GetCurrentContext() == nullptr)
+        return {};
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* text = getString != nullptr ? getString(kGlRenderer) : nullptr;
+    return text != nullptr ? std::string(reinterpret_cast<const char*>(text)) : std::string();
+}
+
 class SdlDisplay final : public DisplayWindow {
 public:
     SdlDisplay(KeyStates& keys, Clock& clock, const DisplaySettings& settings)
@@ -47,9 +69,12 @@ public:
 private:
     bool switchFullScreen(bool fullScreen) override;
 
+    bool createRenderer();
+    bool openWindowSurface();
     bool createTexture();
     bool uploadFrame(const uint32_t* pixels);
     void drawFrame();
+    bool drawOnSurface(const uint32_t* pixels);
     SDL_Texture* prescaledFrame(int factor);
     void destroyTextures();
     int failOpen(const char* step);
@@ -61,13 +86,13 @@ private:
     void readHeldKeys();
     void updateActive();
     FramePoint frameAt(int x, int y) const;
+    void drawableSize(int& width, int& height) const;
 
     KeyboardTracker keyboard_;
     Clock& clock_;
     DisplaySettings settings_;
     FramePacer pacer_;
     bool videoStarted_ = false;
-    bool focused_ = false;
     bool hidden_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -77,6 +102,15 @@ private:
     int prescaledFactor_ = 0;
     bool prescaleFailed_ = false;
     RowConverter converter_ = nullptr;
+    PresentPath path_ = PresentPath::kTexture;
+    FrameScaler scaler_;
+    std::vector<uint32_t> scaled_;  // the scaled frame, for a surface of another pixel format
+    // What the window surface shows around the frame, to draw and send it whole when it changes.
+    SDL_Surface* shownSurface_ = nullptr;
+    int shownWidth_ = 0;
+    int shownHeight_ = 0;
+    FrameLayout shownLayout_;
+    bool surfaceStale_ = true;
     // Whether the window has had a size of its own as a window (it opened as one, or has been
     // one), and where it was before it went full screen where no window manager remembers that.
     bool haveWindowedPlace_ = false;
@@ -235,13 +269,26 @@ int SdlDisplay::openDisplay(std::string_view title, int width, int height)
     if (window_ == nullptr)
         return failOpen("cannot create the window");
 
-    // Vertical sync keeps the picture whole; the frame pacer keeps the rate, with or without it.
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (renderer_ == nullptr)
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr)
+    RendererReport report;
+    report.requested = isSet(SDL_HINT_RENDER_DRIVER);
+    report.hardwareReachable = graphicsHardwareReachable(window_);
+    if (report.requested || report.hardwareReachable)
+        report.made = createRenderer();
+    SDL_RendererInfo info;
+    if (report.made && SDL_GetRendererInfo(renderer_, &info) == 0) {
+        report.accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+        report.name = info.name != nullptr ? info.name : "";
+        report.glRenderer = glRendererText();
+    }
+    path_ = choosePresentPath(report);
+    if (path_ == PresentPath::kWindowSurface && !openWindowSurface()) {
+        path_ = PresentPath::kTexture;
+        if (renderer_ == nullptr && !createRenderer())
+            return failOpen("cannot create the renderer");
+    }
+    if (path_ == PresentPath::kTexture && renderer_ == nullptr)
         return failOpen("cannot create the renderer");
-    if (!createTexture())
+    if (path_ == PresentPath::kTexture && !createTexture())
         return failOpen("cannot create the frame texture");
 
     setFullScreenNow(fullScreen);
@@ -250,13 +297,42 @@ int SdlDisplay::openDisplay(std::string_view title, int width, int height)
     SDL_GetWindowSize(window_, &windowedPlace_.w, &windowedPlace_.h);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_DisableScreenSaver();
-    // The new window is taken as focused and shown until the system says otherwise.
-    focused_ = true;
+    // The new window is taken as shown until the system says otherwise.
     hidden_ = false;
     updateActive();
     SDL_PumpEvents();
     readHeldKeys();
     return 1;
+}
+
+bool SdlDisplay::createRenderer()
+{
+    // Vertical sync keeps the picture whole; the frame pacer keeps the rate, with or without it.
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (renderer_ == nullptr)
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    return renderer_ != nullptr;
+}
+
+// Gives up the renderer for the window's own surface, kept in system memory (not behind a
+// texture of SDL's, unless SDL_FRAMEBUFFER_ACCELERATION asks for one); false when the surface
+// cannot be had or has a format without a converter.
+bool SdlDisplay::openWindowSurface()
+{
+    destroyTextures();
+    if (renderer_ != nullptr)
+        SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr || converterOf(surface->format->format) == nullptr) {
+        std::fprintf(stderr, "cannot draw into the window's surface, using a renderer: %s\n",
+                     surface == nullptr ? SDL_GetError() : SDL_GetPixelFormatName(surface->format->format));
+        return false;
+    }
+    shownSurface_ = nullptr;
+    surfaceStale_ = true;
+    return true;
 }
 
 // Keys already down when the window opens or gets the focus back count as held.
@@ -266,17 +342,30 @@ void SdlDisplay::readHeldKeys()
         [this](int scancode, int virtualKey) { keyboard_.foundHeld(scancode, virtualKey); });
 }
 
-// Frames are drawn while the window can be seen: in a window always, in full screen only
-// while it has the focus, as a full-screen program does.
+// Frames are drawn while the window can be seen, focused or not: a full-screen magazine on
+// one screen keeps running while another program on another screen has the focus.
 void SdlDisplay::updateActive()
 {
-    setActive(!hidden_ && (focused_ || !fullScreenNow()));
+    setActive(!hidden_);
+}
+
+void SdlDisplay::drawableSize(int& width, int& height) const
+{
+    // The window surface's size where frames go there (on some systems it counts points).
+    if (renderer_ != nullptr) {
+        SDL_GetRendererOutputSize(renderer_, &width, &height);
+    } else if (shownSurface_ != nullptr) {
+        width = shownWidth_;
+        height = shownHeight_;
+    } else {
+        SDL_GetWindowSizeInPixels(window_, &width, &height);
+    }
 }
 
 FramePoint SdlDisplay::frameAt(int x, int y) const
 {
     int drawableWidth = 0, drawableHeight = 0, windowWidth = 0, windowHeight = 0;
-    SDL_GetRendererOutputSize(renderer_, &drawableWidth, &drawableHeight);
+    drawableSize(drawableWidth, drawableHeight);
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
     const FrameLayout layout = layoutFrame(settings_.scale, drawableWidth, drawableHeight, width(), height());
     return framePixelAt(layout, width(), height(), drawableWidth, drawableHeight, windowWidth, windowHeight, x, y);
@@ -286,13 +375,11 @@ void SdlDisplay::handleWindowEvent(const SDL_WindowEvent& event)
 {
     switch (event.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-        focused_ = true;
         readHeldKeys();
         updateActive();
         windowProcedure(WindowMessage::activate(active()));
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-        focused_ = false;
         // No key stays held for a window that no longer gets the keys.
         keyboard_.releaseAll();
         updateActive();
@@ -308,7 +395,11 @@ void SdlDisplay::handleWindowEvent(const SDL_WindowEvent& event)
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
         hidden_ = false;
+        surfaceStale_ = true;
         updateActive();
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        surfaceStale_ = true;
         break;
     case SDL_WINDOWEVENT_CLOSE:
         windowProcedure(WindowMessage::close());
@@ -383,11 +474,12 @@ void SdlDisplay::handleEvent(const SDL_Event& event)
 
 void SdlDisplay::pumpMessages()
 {
+    beginMessagePump();
     SDL_Event event;
-    while (renderer_ != nullptr && SDL_PollEvent(&event))
+    while (window_ != nullptr && SDL_PollEvent(&event))
         handleEvent(event);
     // A key found held at the focus may go up without SDL saying so.
-    if (renderer_ != nullptr && keyboard_.holdsFound()) {
+    if (window_ != nullptr && keyboard_.holdsFound()) {
         const KeyboardSnapshot now(window_);
         keyboard_.releaseFoundUnless([&now](int scancode) { return now.down(scancode); });
     }
@@ -395,7 +487,7 @@ void SdlDisplay::pumpMessages()
 
 void SdlDisplay::waitWhileHidden()
 {
-    while (renderer_ != nullptr && hidden_ && !closeRequested()) {
+    while (window_ != nullptr && hidden_ && !closeRequested()) {
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, kHiddenWaitMs) != 0)
             handleEvent(event);
@@ -475,20 +567,82 @@ void SdlDisplay::drawFrame()
     SDL_RenderPresent(renderer_);
 }
 
+// The frame scaled once on the CPU into the window's surface, black around it; only the
+// frame's rectangle is sent while the bars stay as they were.
+bool SdlDisplay::drawOnSurface(const uint32_t* pixels)
+{
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr)
+        return false;
+    const RowConverter converter = converterOf(surface->format->format);
+    if (converter == nullptr)
+        return false;
+    const FrameLayout layout = layoutFrame(settings_.scale, surface->w, surface->h, width(), height());
+    const bool whole = surfaceStale_ || surface != shownSurface_ || !sameLayout(layout, shownLayout_);
+    if (whole) {
+        // The bars around the frame; the frame's rectangle is written below.
+        const SDL_Rect bars[] = {
+            {0, 0, surface->w, layout.y},
+            {0, layout.y + layout.height, surface->w, surface->h - layout.y - layout.height},
+            {0, layout.y, layout.x, layout.height},
+            {layout.x + layout.width, layout.y, surface->w - layout.x - layout.width, layout.height},
+        };
+        const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+        if (layout.width < 1)
+            SDL_FillRect(surface, nullptr, black);
+        else
+            SDL_FillRects(surface, bars, 4, black);
+    }
+    if (layout.width > 0) {
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+            return false;
+        const auto pitch = static_cast<size_t>(surface->pitch);
+        auto* origin = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(layout.y) * pitch +
+                       static_cast<size_t>(layout.x) * surface->format->BytesPerPixel;
+        if (layout.width == width() && layout.height == height()) {
+            for (int y = 0; y < height(); ++y)
+                converter(pixels + static_cast<size_t>(y) * static_cast<size_t>(width()), origin + y * pitch, width());
+        } else if (converter == copyRow32) {
+            scaler_.scale(pixels, width(), height(), layout, reinterpret_cast<uint32_t*>(origin), pitch);
+        } else {
+            const auto rowPixels = static_cast<size_t>(layout.width);
+            scaled_.resize(rowPixels * static_cast<size_t>(layout.height));
+            scaler_.scale(pixels, width(), height(), layout, scaled_.data());
+            for (int y = 0; y < layout.height; ++y)
+                converter(scaled_.data() + static_cast<size_t>(y) * rowPixels, origin + y * pitch, layout.width);
+        }
+        if (SDL_MUSTLOCK(surface))
+            SDL_UnlockSurface(surface);
+    }
+    const SDL_Rect frame{layout.x, layout.y, layout.width, layout.height};
+    const int sent = whole || layout.width < 1 ? SDL_UpdateWindowSurface(window_)
+                                               : SDL_UpdateWindowSurfaceRects(window_, &frame, 1);
+    shownSurface_ = surface;
+    shownWidth_ = surface->w;
+    shownHeight_ = surface->h;
+    shownLayout_ = layout;
+    surfaceStale_ = false;
+    return sent == 0;
+}
+
 int SdlDisplay::presentFrame(const uint32_t* pixels)
 {
-    if (renderer_ == nullptr)
+    if (window_ == nullptr)
         return 0;
     pumpMessages();
     waitWhileHidden();
     int shown = 1;
-    if (renderer_ != nullptr && active()) {
-        shown = uploadFrame(pixels) ? 1 : 0;
-        if (shown)
-            drawFrame();
+    if (window_ != nullptr && active()) {
+        if (path_ == PresentPath::kWindowSurface) {
+            shown = drawOnSurface(pixels) ? 1 : 0;
+        } else {
+            shown = uploadFrame(pixels) ? 1 : 0;
+            if (shown)
+                drawFrame();
+        }
     }
     pacer_.waitForNextFrame(clock_);
-    return renderer_ != nullptr ? shown : 0;
+    return window_ != nullptr ? shown : 0;
 }
 
 bool SdlDisplay::switchFullScreen(bool fullScreen)
@@ -522,8 +676,10 @@ bool SdlDisplay::switchFullScreen(bool fullScreen)
         SDL_SetWindowPosition(window_, windowedPlace_.x, windowedPlace_.y);
     }
     // The window procedure records the new mode when this returns.
-    setActive(!hidden_ && (focused_ || !fullScreen));
-    // The last frame again at once, in the new place.
+    updateActive();
+    // The last frame again at once, in the new place (the window surface shows it at the
+    // next present, made anew for the new size).
+    surfaceStale_ = true;
     if (active() && texture_ != nullptr)
         drawFrame();
     return true;
@@ -539,6 +695,8 @@ void SdlDisplay::closeDisplay()
     renderer_ = nullptr;
     window_ = nullptr;
     converter_ = nullptr;
+    shownSurface_ = nullptr;
+    path_ = PresentPath::kTexture;
     prescaleFailed_ = false;
     haveWindowedPlace_ = false;
     keyboard_.releaseAll();
@@ -552,6 +710,23 @@ void SdlDisplay::closeDisplay()
 }
 
 }  // namespace
+
+PresentPath choosePresentPath(const RendererReport& report)
+{
+    if (report.requested && report.made)
+        return PresentPath::kTexture;
+    if (!report.hardwareReachable || !report.made)
+        return PresentPath::kWindowSurface;
+    if (!report.accelerated || report.name == "software")
+        return PresentPath::kWindowSurface;
+    std::string gl = report.glRenderer;
+    std::transform(gl.begin(), gl.end(), gl.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    for (const char* rasteriser : {"llvmpipe", "softpipe", "swrast", "software", "gdi generic"}) {
+        if (gl.find(rasteriser) != std::string::npos)
+            return PresentPath::kWindowSurface;
+    }
+    return PresentPath::kTexture;
+}
 
 std::unique_ptr<DisplayWindow> createSdlDisplay(KeyStates& keys, Clock& clock, const DisplaySettings& settings)
 {

@@ -88,8 +88,7 @@ private:
     void pumpMessages();
     void waitWhileHidden();
     void readHeldKeys();
-    void updateActive(bool fullScreen);
-    void updateActive() { updateActive(fullScreenNow()); }
+    void updateActive();
     void focusChanged(bool focused);
     void drawFrame(HDC dc);
     FrameLayout currentLayout(int& clientWidth, int& clientHeight) const;
@@ -104,7 +103,6 @@ private:
     bool classRegistered_ = false;
     HWND window_ = nullptr;
     bool borderless_ = false;
-    bool focused_ = false;
     bool hidden_ = false;
     int wheelRest_ = 0;
     int foundKey_[KeyboardTracker::kPhysicalKeys] = {};
@@ -170,8 +168,7 @@ int Win32Display::openDisplay(std::string_view title, int width, int height)
     SetForegroundWindow(window_);
     // Keeps the display on and the screen saver off while the magazine runs, for this process only.
     SetThreadExecutionState(ES_CONTINUOUS | ES_DISPLAY_REQUIRED);
-    // The new window is taken as focused and shown until the system says otherwise.
-    focused_ = true;
+    // The new window is taken as shown until the system says otherwise.
     hidden_ = false;
     updateActive();
     pumpMessages();
@@ -221,16 +218,15 @@ void Win32Display::readHeldKeys()
     }
 }
 
-// Frames are drawn while the window can be seen: in a window always, in full screen only
-// while it has the focus, as a full-screen program does.
-void Win32Display::updateActive(bool fullScreen)
+// Frames are drawn while the window can be seen, focused or not: a full-screen magazine on
+// one screen keeps running while another program on another screen has the focus.
+void Win32Display::updateActive()
 {
-    setActive(!hidden_ && (focused_ || !fullScreen));
+    setActive(!hidden_);
 }
 
 void Win32Display::focusChanged(bool focused)
 {
-    focused_ = focused;
     if (focused)
         readHeldKeys();
     else
@@ -382,6 +378,7 @@ LRESULT Win32Display::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 void Win32Display::pumpMessages()
 {
+    beginMessagePump();
     MSG message;
     while (window_ != nullptr && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&message);
@@ -470,8 +467,7 @@ bool Win32Display::switchFullScreen(bool fullScreen)
         haveWindowedPlace_ = GetWindowPlacement(window_, &windowedPlace_) != 0;
     }
     placeWindow(fullScreen);
-    // The window procedure records the new mode when this returns.
-    updateActive(fullScreen);
+    updateActive();
     // The last frame again at once, in the new place.
     InvalidateRect(window_, nullptr, FALSE);
     return true;

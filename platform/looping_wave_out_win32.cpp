@@ -17,7 +17,12 @@ uint64_t WrappingCounter::extend(uint32_t reading)
 
 class Win32LoopingWaveOut::State {
 public:
-    ~State() { close(); }
+    ~State()
+    {
+        reset();
+        if (handle_ != nullptr)
+            waveOutClose(handle_);
+    }
 
     bool open()
     {
@@ -93,14 +98,8 @@ public:
         last_ = 0;
     }
 
-    void close()
-    {
-        if (handle_ == nullptr)
-            return;
-        reset();
-        waveOutClose(handle_);
-        handle_ = nullptr;
-    }
+    // Ends the player's use; the device stays open for the next module.
+    void close() { reset(); }
 
 private:
     HWAVEOUT handle_ = nullptr;

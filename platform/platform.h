@@ -165,6 +165,8 @@ public:
     virtual uint64_t position() = 0;
     // Ends the loop; the ring is not read after this returns.
     virtual void reset() = 0;
+    // Ends the player's use of the device; a real device stays open for the next open, so
+    // that switching music never waits for the system.
     virtual void close() = 0;
     // Hands the device the player's output step. True when the device will run it after
     // every advance of its clock (so the player starts no thread); false when the player
@@ -247,7 +249,9 @@ public:
     virtual int write(WaveHeader& header) = 0;
     // Hands every queued buffer back through the notice.
     virtual int reset() = 0;
-    // Hands back what is still queued, like reset, and returns after the last notice.
+    // Hands back what is still queued, like reset, and returns after the last notice. A real
+    // device stays open for the next open, silent, so that switching tunes never waits for
+    // the system.
     virtual int close() = 0;
 };
 
@@ -284,6 +288,9 @@ public:
     // Opens the system's default output for channels interleaved channels, paused. On failure
     // returns false with the device and the reason in error.
     virtual bool open(int channels, Fill fill, std::string& error) = 0;
+    // Returns after a running call of fill; while paused, fill is not called and the output
+    // plays silence. The outputs use this to hand their buffers over without a lock on the
+    // sink's thread.
     virtual void pause(bool paused) = 0;
     // True once the open output has failed for good (device unplugged, sound server gone).
     virtual bool lost() = 0;
@@ -294,10 +301,11 @@ public:
 // How often an output whose device was lost tries the system's default device again.
 constexpr double kSoundRetrySeconds = 0.25;
 
-// The queued wave output (SID stream) on a sink: the sink's thread copies the queued buffers
-// out, a notifier thread of ours delivers the done notices (so a notice may render and queue
-// again), and when the sink's device is lost the same thread opens the new default device and
-// plays on from where the sound stopped. Failures give one line on stderr naming the stream,
+// The queued wave output (SID stream) on a sink, opened at the first open and kept open until
+// the output goes: the sink's thread copies the queued buffers out without a lock, a notifier
+// thread of ours delivers the done notices (so a notice may render and queue again), and when
+// the sink's device is lost the same thread opens the new default device and plays on from
+// where the sound stopped. Failures give one line on stderr naming the stream,
 // the device and the reason.
 class PulledQueuedWaveOut : public QueuedWaveOut {
 public:
@@ -315,7 +323,8 @@ private:
     std::unique_ptr<State> state_;
 };
 
-// The looping wave output (XM ring) on a sink. The play position is the count of bytes the
+// The looping wave output (XM ring) on a sink, opened at the first open and kept open until the
+// output goes; the sink's thread reads the ring without a lock. The play position is the count of bytes the
 // sink has taken. When the sink's device is lost the position runs on with the clock, in
 // silence, so the player and the note bars keep going, and every kSoundRetrySeconds the output
 // tries the system's default device again, which then plays on at the position reached.

@@ -1,5 +1,7 @@
 // The looping wave output on an audio sink: the sink's thread reads the ring round and round
-// and counts what it took; a lost device is replaced by the clock until a new one opens.
+// and counts what it took, without a lock; a lost device is replaced by the clock until a new
+// one opens. The sink is opened once and stays open: closing only stops the ring and pauses
+// the sink, so a module switch never waits for the system to close and open a device.
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -17,7 +19,13 @@ public:
         : sink_(sink), clock_(clock), streamName_(streamName)
     {
     }
-    ~State() { close(); }
+    ~State()
+    {
+        std::lock_guard sinkLock(sinkMutex_);
+        if (sinkOpen_)
+            sink_.close();
+        sinkOpen_ = false;
+    }
 
     bool open()
     {
@@ -32,18 +40,18 @@ public:
         return true;
     }
 
+    // Pausing the sink waits for a running fill and keeps the next one from starting, so the
+    // ring and the cursor change hands safely.
     void play(const int16_t* ring, uint32_t bytes)
     {
         std::lock_guard sinkLock(sinkMutex_);
         if (!sinkOpen_ || bytes < uint32_t(kBytesPerFrame))
             return;
-        {
-            std::lock_guard ringLock(ringMutex_);
-            ring_ = reinterpret_cast<const uint8_t*>(ring);
-            ringBytes_ = bytes - bytes % kBytesPerFrame;
-            cursor_ = 0;
-            played_.store(0, std::memory_order_release);
-        }
+        sink_.pause(true);
+        ringBytes_ = bytes - bytes % kBytesPerFrame;
+        cursor_ = 0;
+        played_.store(0, std::memory_order_release);
+        ring_.store(reinterpret_cast<const uint8_t*>(ring), std::memory_order_release);
         lost_ = false;
         sink_.pause(false);
     }
@@ -62,21 +70,12 @@ public:
         std::lock_guard sinkLock(sinkMutex_);
         if (sinkOpen_)
             sink_.pause(true);
-        std::lock_guard ringLock(ringMutex_);
-        ring_ = nullptr;
+        ring_.store(nullptr, std::memory_order_release);
         lost_ = false;
     }
 
-    void close()
-    {
-        std::lock_guard sinkLock(sinkMutex_);
-        if (sinkOpen_)
-            sink_.close();
-        sinkOpen_ = false;
-        std::lock_guard ringLock(ringMutex_);
-        ring_ = nullptr;
-        lost_ = false;
-    }
+    // Detaches the ring; the sink stays open, paused, for the next play.
+    void close() { reset(); }
 
 private:
     bool openSink(std::string& error)
@@ -90,15 +89,15 @@ private:
     {
         auto* out = reinterpret_cast<uint8_t*>(samples);
         const uint32_t length = uint32_t(count * sizeof(int16_t));
-        std::lock_guard ringLock(ringMutex_);
-        if (ring_ == nullptr) {
+        const uint8_t* ring = ring_.load(std::memory_order_acquire);
+        if (ring == nullptr) {
             std::memset(out, 0, length);
             return;
         }
         uint32_t done = 0;
         while (done < length) {
             const uint32_t n = std::min(length - done, ringBytes_ - cursor_);
-            std::memcpy(out + done, ring_ + cursor_, n);
+            std::memcpy(out + done, ring + cursor_, n);
             done += n;
             cursor_ = (cursor_ + n) % ringBytes_;
         }
@@ -109,11 +108,7 @@ private:
     // every kSoundRetrySeconds the default device is opened again and plays on from there.
     void keepDeviceAlive()
     {
-        const bool playing = [this] {
-            std::lock_guard ringLock(ringMutex_);
-            return ring_ != nullptr;
-        }();
-        if (!playing)
+        if (ring_.load(std::memory_order_acquire) == nullptr)
             return;
         const double now = clock_.timerSeconds();
         if (!lost_) {
@@ -130,10 +125,8 @@ private:
         }
         const uint64_t frames = uint64_t(std::floor(std::max(0.0, now - lostAt_) * kRate));
         const uint64_t played = playedWhenLost_ + frames * kBytesPerFrame;
-        {
-            std::lock_guard ringLock(ringMutex_);
-            cursor_ = uint32_t(played % ringBytes_);
-        }
+        // No fill runs while the sink is closed.
+        cursor_ = uint32_t(played % ringBytes_);
         played_.store(played, std::memory_order_release);
         if (now < nextTry_)
             return;
@@ -157,9 +150,9 @@ private:
     double lostAt_ = 0;
     double nextTry_ = 0;
     uint64_t playedWhenLost_ = 0;
-    // Guards the ring and the cursor against the sink's thread.
-    std::mutex ringMutex_;
-    const uint8_t* ring_ = nullptr;
+    // The ring the sink's thread reads; its length and the cursor change only while no fill
+    // can run (sink paused or closed).
+    std::atomic<const uint8_t*> ring_{nullptr};
     uint32_t ringBytes_ = 0;
     uint32_t cursor_ = 0;
     std::atomic<uint64_t> played_{0};

@@ -1,16 +1,18 @@
-// The queued wave output on an audio sink. The sink's thread only copies samples and moves
-// finished buffers to the returned list; a notifier thread of ours delivers the done notices
-// and, when the sink's device is lost, opens the new default device.
+// The queued wave output on an audio sink. The sink is opened once and stays open: closing
+// the stream only detaches its buffers and pauses the sink, so a tune switch never waits for
+// the system to close and open a device. The sink's thread takes no lock: it reads the queued
+// buffers from a single-producer ring and moves finished ones to another, and a notifier
+// thread of ours delivers the done notices and, when the sink's device is lost, opens the new
+// default device.
 #include "platform/platform.h"
-#include "platform/wave_queue.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <semaphore>
 #include <thread>
 
 namespace quarnex {
@@ -20,33 +22,70 @@ namespace {
 // How often the notifier looks after the device when no buffer comes back.
 constexpr auto kWatchPeriod = std::chrono::milliseconds(100);
 
+// A fixed ring of wave headers with one thread putting in and one taking out; neither waits.
+class HeaderRing {
+public:
+    static constexpr uint32_t kCapacity = 16;
+
+    bool empty() const { return tail_.load(std::memory_order_acquire) == head_.load(std::memory_order_relaxed); }
+    bool full() const
+    {
+        return tail_.load(std::memory_order_relaxed) - head_.load(std::memory_order_acquire) == kCapacity;
+    }
+    // The consumer's view of the oldest header; the ring must not be empty.
+    WaveHeader& front() const { return *items_[head_.load(std::memory_order_relaxed) % kCapacity]; }
+    void push(WaveHeader& header)
+    {
+        const uint32_t tail = tail_.load(std::memory_order_relaxed);
+        items_[tail % kCapacity] = &header;
+        tail_.store(tail + 1, std::memory_order_release);
+    }
+    WaveHeader& pop()
+    {
+        const uint32_t head = head_.load(std::memory_order_relaxed);
+        WaveHeader& header = *items_[head % kCapacity];
+        head_.store(head + 1, std::memory_order_release);
+        return header;
+    }
+
+private:
+    WaveHeader* items_[kCapacity] = {};
+    std::atomic<uint32_t> head_{0};
+    std::atomic<uint32_t> tail_{0};
+};
+
 }  // namespace
 
 class PulledQueuedWaveOut::State {
 public:
     State(AudioSink& sink, std::string_view streamName) : sink_(sink), streamName_(streamName) {}
-    ~State() { close(); }
+    ~State()
+    {
+        close();
+        std::lock_guard sinkLock(sinkMutex_);
+        if (sinkOpen_)
+            sink_.close();
+    }
 
     int open(DoneNotice notice)
     {
         std::lock_guard sinkLock(sinkMutex_);
         if (open_)
             return kWaveFailed;
-        std::string error;
-        if (!sink_.open(1, [this](int16_t* samples, size_t count) { play(samples, count); }, error)) {
-            std::fprintf(stderr, "quarnex: no sound for %s: %s\n", streamName_.c_str(), error.c_str());
-            return kWaveNoDevice;
+        if (!sinkOpen_) {
+            std::string error;
+            if (!openSink(error)) {
+                std::fprintf(stderr, "quarnex: no sound for %s: %s\n", streamName_.c_str(), error.c_str());
+                return kWaveNoDevice;
+            }
         }
+        // The sink is paused since the last close, so nothing reads the rings now.
         notice_ = std::move(notice);
         open_ = true;
-        sinkOpen_ = true;
         lost_ = false;
         paused_ = false;
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = false;
-            playedInFront_ = 0;
-        }
+        playedInFront_ = 0;
+        stopping_.store(false, std::memory_order_release);
         notifier_ = std::thread([this] { deliverNotices(); });
         sink_.pause(false);
         return kWaveOk;
@@ -57,8 +96,8 @@ public:
 
     int write(WaveHeader& header)
     {
-        std::lock_guard lock(mutex_);
-        if (!open_ || stopping_)
+        std::lock_guard lock(writeMutex_);
+        if (!open_ || stopping_.load(std::memory_order_acquire))
             return kWaveInvalidHandle;
         if (queued_.full())
             return kWaveFailed;
@@ -68,12 +107,16 @@ public:
 
     int reset()
     {
+        std::lock_guard sinkLock(sinkMutex_);
         if (!open_)
             return kWaveInvalidHandle;
-        handBackQueued(false);
+        handBackQueued();
+        if (sinkOpen_ && !paused_)
+            sink_.pause(false);
         return kWaveOk;
     }
 
+    // Detaches the stream: its buffers come back and the sink stays open, paused.
     int close()
     {
         {
@@ -81,18 +124,23 @@ public:
             if (!open_)
                 return kWaveInvalidHandle;
             open_ = false;
-            // Closing waits for a running fill; then nothing reads the buffers.
-            if (sinkOpen_)
-                sink_.close();
-            sinkOpen_ = false;
+            handBackQueued();
+            paused_ = true;
         }
-        handBackQueued(true);
+        stopping_.store(true, std::memory_order_release);
+        wake_.release();
         notifier_.join();
         notice_ = nullptr;
         return kWaveOk;
     }
 
 private:
+    bool openSink(std::string& error)
+    {
+        sinkOpen_ = sink_.open(1, [this](int16_t* samples, size_t count) { play(samples, count); }, error);
+        return sinkOpen_;
+    }
+
     int setPaused(bool paused)
     {
         std::lock_guard sinkLock(sinkMutex_);
@@ -107,7 +155,6 @@ private:
     // The sink's thread: copies queued samples out, silence when nothing is queued.
     void play(int16_t* out, size_t count)
     {
-        std::lock_guard lock(mutex_);
         bool finished = false;
         while (count > 0 && !queued_.empty()) {
             const WaveHeader& front = queued_.front();
@@ -124,36 +171,33 @@ private:
         }
         std::memset(out, 0, count * sizeof(int16_t));
         if (finished)
-            wake_.notify_one();
+            wake_.release();
     }
 
-    void handBackQueued(bool stop)
+    // Every queued buffer to the returned ones. Pausing the sink waits for a running fill and
+    // keeps the next one from starting, so the rings have one side each meanwhile; the caller
+    // holds sinkMutex_ and decides whether the sink plays on.
+    void handBackQueued()
     {
-        {
-            std::lock_guard lock(mutex_);
-            queued_.moveAllTo(returned_);
-            playedInFront_ = 0;
-            stopping_ = stopping_ || stop;
-        }
-        wake_.notify_one();
+        if (sinkOpen_)
+            sink_.pause(true);
+        std::lock_guard lock(writeMutex_);
+        while (!queued_.empty())
+            returned_.push(queued_.pop());
+        playedInFront_ = 0;
+        wake_.release();
     }
 
     void deliverNotices()
     {
-        std::unique_lock lock(mutex_);
         for (;;) {
-            wake_.wait_for(lock, kWatchPeriod, [this] { return stopping_ || !returned_.empty(); });
-            while (!returned_.empty()) {
-                WaveHeader& header = returned_.pop();
-                lock.unlock();
-                notice_(header);
-                lock.lock();
-            }
-            if (stopping_)
+            (void)wake_.try_acquire_for(kWatchPeriod);
+            const bool stopping = stopping_.load(std::memory_order_acquire);
+            while (!returned_.empty())
+                notice_(returned_.pop());
+            if (stopping)
                 return;
-            lock.unlock();
             keepDeviceAlive();
-            lock.lock();
         }
     }
 
@@ -178,8 +222,7 @@ private:
         if (now < nextTry_)
             return;
         std::string error;
-        if (sink_.open(1, [this](int16_t* samples, size_t count) { play(samples, count); }, error)) {
-            sinkOpen_ = true;
+        if (openSink(error)) {
             lost_ = false;
             sink_.pause(paused_);
             std::fprintf(stderr, "quarnex: sound for %s is back\n", streamName_.c_str());
@@ -196,17 +239,18 @@ private:
     std::atomic<bool> open_{false};
     bool sinkOpen_ = false;
     bool lost_ = false;
-    bool paused_ = false;
+    bool paused_ = true;
     std::chrono::steady_clock::time_point nextTry_{};
     DoneNotice notice_;
     std::thread notifier_;
-    // Guards the two lists, the read position and the stop flag.
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    WaveQueue queued_;
-    WaveQueue returned_;
+    std::counting_semaphore<> wake_{0};
+    std::atomic<bool> stopping_{false};
+    // Serialises the writers of the queue (the caller, a notice that queues again).
+    std::mutex writeMutex_;
+    HeaderRing queued_;
+    HeaderRing returned_;
+    // Owned by the sink's thread while it plays, by handBackQueued while it is paused.
     size_t playedInFront_ = 0;
-    bool stopping_ = false;
 };
 
 PulledQueuedWaveOut::PulledQueuedWaveOut(AudioSink& sink, std::string_view streamName)

@@ -1,6 +1,8 @@
 // The SID stream on waveOut. Written buffers wait in a fixed list of slots, in writing order;
 // the device marks each one done and signals the event, and the notifier thread takes the done
-// buffers from the front of the list and hands them back.
+// buffers from the front of the list and hands them back. The device is opened at the first
+// open and closed with the output: closing the stream resets it and hands the buffers back, so
+// a tune switch never waits for the system to close and open a device.
 #include "platform/platform_win32.h"
 
 #include <windows.h>
@@ -45,44 +47,37 @@ public:
     ~State()
     {
         close();
+        if (handle_ != nullptr)
+            waveOutClose(handle_);
         if (event_ != nullptr)
             CloseHandle(event_);
     }
 
     int open(DoneNotice notice)
     {
-        if (handle_ != nullptr)
+        if (attached_ || event_ == nullptr)
             return kWaveFailed;
-        if (event_ == nullptr)
-            return kWaveFailed;
-        WAVEFORMATEX format{};
-        format.wFormatTag = WAVE_FORMAT_PCM;
-        format.nChannels = 1;
-        format.nSamplesPerSec = kSampleRate;
-        format.wBitsPerSample = 16;
-        format.nBlockAlign = 2;
-        format.nAvgBytesPerSec = kSampleRate * 2;
-        HWAVEOUT handle = nullptr;
-        const MMRESULT result = waveOutOpen(&handle, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(event_), 0,
-                                            CALLBACK_EVENT);
-        if (result != MMSYSERR_NOERROR) {
-            reportFailure("cannot open the default output device", result);
-            return waveResultOf(result);
+        if (handle_ == nullptr) {
+            const int opened = openDevice();
+            if (opened != kWaveOk)
+                return opened;
+        } else {
+            waveOutRestart(handle_);
         }
         notice_ = std::move(notice);
         stopping_.store(false);
-        handle_ = handle;
+        attached_ = true;
         notifier_ = std::thread([this] { deliverNotices(); });
         return kWaveOk;
     }
 
-    int pause() { return handle_ != nullptr ? waveResultOf(waveOutPause(handle_)) : kWaveInvalidHandle; }
-    int restart() { return handle_ != nullptr ? waveResultOf(waveOutRestart(handle_)) : kWaveInvalidHandle; }
+    int pause() { return attached_ ? waveResultOf(waveOutPause(handle_)) : kWaveInvalidHandle; }
+    int restart() { return attached_ ? waveResultOf(waveOutRestart(handle_)) : kWaveInvalidHandle; }
 
     int write(WaveHeader& header)
     {
         std::lock_guard lock(mutex_);
-        if (handle_ == nullptr || stopping_.load())
+        if (!attached_ || stopping_.load())
             return kWaveInvalidHandle;
         if (count_ == kSlots)
             return kWaveFailed;
@@ -105,23 +100,44 @@ public:
     }
 
     // The device marks every written buffer done; the notifier hands them back.
-    int reset() { return handle_ != nullptr ? waveResultOf(waveOutReset(handle_)) : kWaveInvalidHandle; }
+    int reset() { return attached_ ? waveResultOf(waveOutReset(handle_)) : kWaveInvalidHandle; }
 
+    // Detaches the stream: every buffer comes back before this returns; the device stays open.
     int close()
     {
-        if (handle_ == nullptr)
+        if (!attached_)
             return kWaveInvalidHandle;
-        waveOutReset(handle_);
+        const MMRESULT result = waveOutReset(handle_);
         stopping_.store(true);
         SetEvent(event_);
         notifier_.join();
-        const MMRESULT result = waveOutClose(handle_);
-        handle_ = nullptr;
+        attached_ = false;
         notice_ = nullptr;
         return waveResultOf(result);
     }
 
 private:
+    // Opens the default device, reporting a failure on stderr.
+    int openDevice()
+    {
+        WAVEFORMATEX format{};
+        format.wFormatTag = WAVE_FORMAT_PCM;
+        format.nChannels = 1;
+        format.nSamplesPerSec = kSampleRate;
+        format.wBitsPerSample = 16;
+        format.nBlockAlign = 2;
+        format.nAvgBytesPerSec = kSampleRate * 2;
+        HWAVEOUT handle = nullptr;
+        const MMRESULT result = waveOutOpen(&handle, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(event_), 0,
+                                            CALLBACK_EVENT);
+        if (result != MMSYSERR_NOERROR) {
+            reportFailure("cannot open the default output device", result);
+            return waveResultOf(result);
+        }
+        handle_ = handle;
+        return kWaveOk;
+    }
+
     struct Slot {
         WAVEHDR data{};
         WaveHeader* header = nullptr;
@@ -161,6 +177,7 @@ private:
 
     HANDLE event_ = nullptr;
     HWAVEOUT handle_ = nullptr;
+    bool attached_ = false;  // a stream is using the device
     DoneNotice notice_;
     std::thread notifier_;
     std::atomic<bool> stopping_{false};

@@ -63,6 +63,43 @@ BENCHMARK_CAPTURE(BM_ConvertFrame, bgr565, convertRow565Swapped, 2);
 BENCHMARK_CAPTURE(BM_ConvertFrame, rgb555, convertRow555, 2);
 BENCHMARK_CAPTURE(BM_ConvertFrame, bgr555, convertRow555Swapped, 2);
 
+// The screens of the present paths' check: 1080p and 4K.
+constexpr int kScreens[][2] = {{1920, 1080}, {3840, 2160}};
+
+// Copying a screen's worth of scaled picture (the layout's rectangle): the machine's limit
+// for scaling into it.
+void BM_ScaledMemcpy(benchmark::State& state)
+{
+    const FrameLayout layout = layoutFrame(ScaleMode::kSharp, int(state.range(0)), int(state.range(1)), kWidth, kHeight);
+    const size_t pixels = size_t(layout.width) * size_t(layout.height);
+    std::vector<uint32_t> source(pixels, 0x123456), destination(pixels);
+    for (auto _ : state) {
+        std::memcpy(destination.data(), source.data(), pixels * 4);
+        benchmark::DoNotOptimize(destination.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(pixels));
+}
+BENCHMARK(BM_ScaledMemcpy)->Args({kScreens[0][0], kScreens[0][1]})->Args({kScreens[1][0], kScreens[1][1]});
+
+// Scaling one frame onto a screen in software (the CPU present paths), by mode.
+void BM_ScaleFrame(benchmark::State& state, ScaleMode mode)
+{
+    const FrameLayout layout = layoutFrame(mode, int(state.range(0)), int(state.range(1)), kWidth, kHeight);
+    std::vector<uint32_t> destination(size_t(layout.width) * size_t(layout.height));
+    FrameScaler scaler;
+    for (auto _ : state) {
+        scaler.scale(frame().data(), kWidth, kHeight, layout, destination.data());
+        benchmark::DoNotOptimize(destination.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(destination.size()));
+}
+BENCHMARK_CAPTURE(BM_ScaleFrame, sharp, ScaleMode::kSharp)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScaleFrame, integer, ScaleMode::kInteger)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScaleFrame, nearest, ScaleMode::kNearest)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScaleFrame, smooth, ScaleMode::kSmooth)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+
 void BM_HashFrame(benchmark::State& state)
 {
     for (auto _ : state)

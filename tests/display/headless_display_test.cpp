@@ -98,6 +98,21 @@ TEST(HeadlessDisplayTest, EventsOfFrameNArriveInPresentNumberN)
     }
 }
 
+// A tap inside one frame's pump, and a key tapped the same way: the button reads as pressed
+// through that frame only; the key's word says it went down (bit 0) but is not down now, so
+// it counts as held (the arrows move the page once) and not as newly pressed.
+TEST(HeadlessDisplayTest, ATapInsideOneFrameIsSeenForThatFrame)
+{
+    ScriptedRun run("1 left-down\n1 left-up\n1 key-down down\n1 key-up down\n");
+    const int left[] = {0, 1, 0};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        run.display.presentFrame(run.frame.data());
+        EXPECT_EQ(run.display.mouseLeft(), left[i]);
+        EXPECT_EQ(run.keys.keyState(kKeyDown), i == 1 ? 0x0001 : 0);
+    }
+}
+
 TEST(HeadlessDisplayTest, PointerIsClampedToTheFrame)
 {
     ScriptedRun run("0 mouse-move -5 700\n1 mouse-move 40 -1\n");

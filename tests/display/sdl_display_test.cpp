@@ -62,6 +62,119 @@ TEST(SdlDisplayTest, OpensPresentsAndClosesOnTheDummyDriver)
     }
 }
 
+// The present path by what the machine reports, forced both ways: a graphics card keeps the
+// texture; a software OpenGL, SDL's software renderer, no renderer or no reachable card take
+// the window surface; a renderer asked for by name is used.
+TEST(SdlDisplayTest, PresentPathFollowsTheRendererReport)
+{
+    const auto report = [](bool requested, bool reachable, bool made, bool accelerated, const char* name,
+                           const char* gl) {
+        return RendererReport{.requested = requested, .hardwareReachable = reachable, .made = made,
+                              .accelerated = accelerated, .name = name, .glRenderer = gl};
+    };
+    const struct {
+        RendererReport report;
+        PresentPath path;
+    } cases[] = {
+        {report(false, true, true, true, "opengl", "AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)"),
+         PresentPath::kTexture},
+        {report(false, true, true, true, "opengl", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)"), PresentPath::kTexture},
+        {report(false, true, true, true, "opengles2", "NVIDIA GeForce GTX 1060/PCIe/SSE2"), PresentPath::kTexture},
+        {report(false, true, true, true, "opengl", "llvmpipe (LLVM 15.0.6, 256 bits)"), PresentPath::kWindowSurface},
+        {report(false, true, true, true, "opengl", "softpipe"), PresentPath::kWindowSurface},
+        {report(false, true, true, true, "opengl", "Software Rasterizer"), PresentPath::kWindowSurface},
+        {report(false, true, true, false, "software", ""), PresentPath::kWindowSurface},
+        {report(false, true, false, false, "", ""), PresentPath::kWindowSurface},
+        {report(false, false, false, false, "", ""), PresentPath::kWindowSurface},
+        {report(true, false, true, true, "opengl", "llvmpipe (LLVM 15.0.6, 256 bits)"), PresentPath::kTexture},
+        {report(true, true, true, false, "software", ""), PresentPath::kTexture},
+        {report(true, true, false, false, "", ""), PresentPath::kWindowSurface},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.report.name << " / " << c.report.glRenderer << (c.report.requested ? ", asked for" : ""));
+        EXPECT_EQ(choosePresentPath(c.report), c.path);
+    }
+}
+
+// On SDL's dummy driver (a software renderer) the frame is drawn into the window surface:
+// full screen on its desktop of 1024 x 768, and in a window made 1000 x 640, the frame scaled by
+// the sharp rule (twice, then smoothly down) with black bars around, each channel within one
+// step of the reference scaler.
+TEST(SdlDisplayTest, WindowSurfaceShowsTheScaledFrame)
+{
+    Environment environment;
+    environment.set("SDL_VIDEODRIVER", "dummy");
+    environment.set("SDL_RENDER_DRIVER", nullptr);
+    std::vector<uint32_t> frame(800 * 600);
+    for (size_t i = 0; i < frame.size(); ++i)
+        frame[i] = uint32_t(i * 2654435761u) & 0xFFFFFF;
+    for (const int windowed : {0, 1}) {
+        SCOPED_TRACE(windowed ? "window" : "full screen");
+        KeyStates keys;
+        SystemClock clock;
+        const std::unique_ptr<DisplayWindow> display = createSdlDisplay(keys, clock);
+        display->setDisplayOptions(0, "", windowed, 0);
+        ASSERT_EQ(display->openDisplay("QUARNEX TEST", 800, 600), 1);
+        SDL_Window* window = nullptr;
+        for (Uint32 id = 1; id < 100 && window == nullptr; ++id)
+            window = SDL_GetWindowFromID(id);
+        ASSERT_NE(window, nullptr);
+        if (windowed) {
+            // The new surface starts out coloured, so black bars are the display's own.
+            SDL_SetWindowSize(window, 1000, 640);
+            SDL_Surface* resized = SDL_GetWindowSurface(window);
+            ASSERT_NE(resized, nullptr);
+            SDL_FillRect(resized, nullptr, 0xFF00FF);
+        }
+        ASSERT_EQ(display->presentFrame(frame.data()), 1);
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        ASSERT_NE(surface, nullptr);
+        ASSERT_EQ(surface->format->format, Uint32(SDL_PIXELFORMAT_RGB888));
+        const FrameLayout layout = layoutFrame(ScaleMode::kSharp, surface->w, surface->h, 800, 600);
+        ASSERT_TRUE(layout.smoothStep) << surface->w << " x " << surface->h;
+        EXPECT_EQ(layout.x > 0, windowed == 1) << "bars beside the frame in the window";
+        const std::vector<uint32_t> reference = scaleFrame(frame.data(), 800, 600, layout, surface->w, surface->h);
+        int worst = 0;
+        for (int y = 0; y < surface->h; ++y) {
+            const auto* row =
+                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
+            for (int x = 0; x < surface->w; ++x) {
+                const uint32_t want = reference[size_t(y) * size_t(surface->w) + size_t(x)];
+                for (int shift = 0; shift <= 16; shift += 8)
+                    worst = std::max(worst, std::abs(int((row[x] >> shift) & 0xFF) - int((want >> shift) & 0xFF)));
+            }
+        }
+        EXPECT_LE(worst, 1);
+        display->closeDisplay();
+    }
+}
+
+// Full screen keeps drawing when another window (on another screen) takes the focus.
+TEST(SdlDisplayTest, FullScreenKeepsDrawingWithoutTheFocus)
+{
+    Environment environment;
+    environment.set("SDL_VIDEODRIVER", "dummy");
+    KeyStates keys;
+    SystemClock clock;
+    const std::unique_ptr<DisplayWindow> display = createSdlDisplay(keys, clock);
+    display->setDisplayOptions(0, "", 0, 0);
+    ASSERT_EQ(display->openDisplay("QUARNEX TEST", 800, 600), 1);
+    ASSERT_TRUE(display->fullScreenNow());
+    const std::vector<uint32_t> frame(800 * 600, 0x00FF8040);
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 100 && window == nullptr; ++id)
+        window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr);
+    SDL_Event lost{};
+    lost.type = SDL_WINDOWEVENT;
+    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    lost.window.windowID = SDL_GetWindowID(window);
+    ASSERT_EQ(SDL_PushEvent(&lost), 1);
+    EXPECT_EQ(display->presentFrame(frame.data()), 1);
+    EXPECT_TRUE(display->active());
+    display->closeDisplay();
+}
+
 TEST(SdlDisplayTest, QuestionThatCannotBeShownOpensAWindow)
 {
     Environment environment;

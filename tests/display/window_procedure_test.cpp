@@ -18,6 +18,7 @@ public:
         std::fprintf(stderr, "display closed\n");
         ++closes;
     }
+    using DisplayWindow::beginMessagePump;
     using DisplayWindow::mouseMoveInFrame;
     int closes = 0;
     bool canSwitch = true;
@@ -49,7 +50,9 @@ TEST(WindowProcedureTest, MessagesSetTheMouseState)
         {"move takes both halves unsigned", {WindowMessage::mouseMove(65535, 599)}, {65535, 599, 0, 0, 0}},
         {"last move wins", {WindowMessage::mouseMove(1, 2), WindowMessage::mouseMove(400, 300)}, {400, 300, 0, 0, 0}},
         {"left held", {WindowMessage::leftButton(true)}, {0, 0, 1, 0, 0}},
-        {"left released", {WindowMessage::leftButton(true), WindowMessage::leftButton(false)}, {0, 0, 0, 0, 0}},
+        {"left pressed and released in one pump: a press for that frame",
+         {WindowMessage::leftButton(true), WindowMessage::leftButton(false)},
+         {0, 0, 1, 0, 0}},
         {"right held, left untouched", {WindowMessage::rightButton(true)}, {0, 0, 0, 1, 0}},
         {"right released", {WindowMessage::rightButton(true), WindowMessage::rightButton(false)}, {0, 0, 0, 0, 0}},
         {"keys other than Escape are swallowed", {WindowMessage::keyDown(kKeyF1), WindowMessage::keyDown(0x41)},
@@ -66,6 +69,35 @@ TEST(WindowProcedureTest, MessagesSetTheMouseState)
         EXPECT_EQ(display.mouseRight(), c.expected.right);
         EXPECT_EQ(display.wheelCount(), c.expected.wheel);
         EXPECT_EQ(display.closes, 0);
+    }
+}
+
+// A tap shorter than a frame (touchpads send such pairs) is a press for the frame after its
+// pump and no longer; a press held on stays a press.
+TEST(WindowProcedureTest, ATapWithinOnePumpLastsOneFrame)
+{
+    const struct {
+        const char* name;
+        std::vector<std::vector<WindowMessage>> pumps;
+        std::vector<int> left;  // after each pump
+    } cases[] = {
+        {"tap", {{WindowMessage::leftButton(true), WindowMessage::leftButton(false)}, {}}, {1, 0}},
+        {"press, release in the next pump", {{WindowMessage::leftButton(true)}, {WindowMessage::leftButton(false)}, {}},
+         {1, 0, 0}},
+        {"press held", {{WindowMessage::leftButton(true)}, {}, {}}, {1, 1, 1}},
+        {"two taps in a row", {{WindowMessage::leftButton(true), WindowMessage::leftButton(false)},
+                               {WindowMessage::leftButton(true), WindowMessage::leftButton(false)}, {}},
+         {1, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingDisplay display;
+        for (size_t pump = 0; pump < c.pumps.size(); ++pump) {
+            display.beginMessagePump();
+            for (const WindowMessage& message : c.pumps[pump])
+                display.windowProcedure(message);
+            EXPECT_EQ(display.mouseLeft(), c.left[pump]) << "after pump " << pump;
+        }
     }
 }
 

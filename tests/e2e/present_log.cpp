@@ -1,6 +1,7 @@
 // Loaded with LD_PRELOAD into the real magazine: writes the time of every frame it presents
-// through SDL (one line of nanoseconds of the monotonic clock per present) to the file named
-// by QUARNEX_PRESENT_LOG, so a test can count frames per second from outside the program.
+// through SDL, by a renderer or into the window surface (one line of nanoseconds of the
+// monotonic clock per present), to the file named by QUARNEX_PRESENT_LOG, so a test can count
+// frames per second from outside the program.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,8 +12,6 @@
 
 namespace {
 
-using PresentFunction = void (*)(void*);
-
 int logFile()
 {
     static const int file = [] {
@@ -22,11 +21,8 @@ int logFile()
     return file;
 }
 
-}  // namespace
-
-extern "C" void SDL_RenderPresent(void* renderer)
+void logPresent()
 {
-    static const auto real = reinterpret_cast<PresentFunction>(dlsym(RTLD_NEXT, "SDL_RenderPresent"));
     if (const int file = logFile(); file >= 0) {
         timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
@@ -35,5 +31,28 @@ extern "C" void SDL_RenderPresent(void* renderer)
         if (length > 0 && write(file, line, static_cast<size_t>(length)) < 0)
             std::perror("present log");
     }
+}
+
+}  // namespace
+
+extern "C" void SDL_RenderPresent(void* renderer)
+{
+    static const auto real = reinterpret_cast<void (*)(void*)>(dlsym(RTLD_NEXT, "SDL_RenderPresent"));
+    logPresent();
     real(renderer);
+}
+
+extern "C" int SDL_UpdateWindowSurface(void* window)
+{
+    static const auto real = reinterpret_cast<int (*)(void*)>(dlsym(RTLD_NEXT, "SDL_UpdateWindowSurface"));
+    logPresent();
+    return real(window);
+}
+
+extern "C" int SDL_UpdateWindowSurfaceRects(void* window, const void* rects, int count)
+{
+    static const auto real =
+        reinterpret_cast<int (*)(void*, const void*, int)>(dlsym(RTLD_NEXT, "SDL_UpdateWindowSurfaceRects"));
+    logPresent();
+    return real(window, rects, count);
 }

@@ -134,6 +134,28 @@ TEST(PulledQueuedWaveOutTest, WithoutAnyDeviceItRetriesCalmlyUntilOneReturns)
     testing::internal::GetCapturedStderr();
 }
 
+// Tune after tune on one device: closing the stream hands its buffers back and silences the
+// sink but leaves it open, and the next open plays the new tune on it.
+TEST(PulledQueuedWaveOutTest, TuneSwitchesKeepTheDeviceOpen)
+{
+    ScriptedSink sink;
+    PulledQueuedWaveOut out(sink, "the intro tunes");
+    for (int16_t tune = 1; tune <= 3; ++tune) {
+        SCOPED_TRACE(tune);
+        std::vector<int16_t> samples(100, tune);
+        WaveHeader header{samples.data(), samples.size(), nullptr};
+        std::atomic<int> notices{0};
+        ASSERT_EQ(out.open([&](WaveHeader&) { ++notices; }), kWaveOk);
+        ASSERT_EQ(out.write(header), kWaveOk);
+        EXPECT_EQ(sink.pull(10), std::vector<int16_t>(10, tune));
+        EXPECT_EQ(out.close(), kWaveOk);
+        EXPECT_EQ(notices, 1) << "the buffer came back before close returned";
+        EXPECT_TRUE(sink.isOpen());
+        EXPECT_TRUE(sink.paused) << "silent between tunes";
+    }
+    EXPECT_EQ(sink.opens, 1);
+}
+
 // A ring of frames that count up, so the samples say where in the ring they came from.
 std::vector<int16_t> countingRing(int frames)
 {
@@ -217,6 +239,30 @@ TEST(PulledLoopingWaveOutTest, ResetSilencesAndAStoppedRingIsNotWatched)
     sink.lose();
     clock.advance(1);
     out.position();
+    EXPECT_EQ(sink.opens, 1);
+}
+
+// Module after module on one device: closing stops the ring and silences the sink but leaves
+// it open; the next ring plays from its start.
+TEST(PulledLoopingWaveOutTest, ModuleSwitchesKeepTheDeviceOpen)
+{
+    const std::vector<int16_t> first = countingRing(100);
+    const std::vector<int16_t> second(200, 7);
+    ScriptedSink sink;
+    VirtualClock clock;
+    PulledLoopingWaveOut out(sink, clock, "the reader's music");
+    ASSERT_TRUE(out.open());
+    out.play(first.data(), 100 * 4);
+    EXPECT_EQ(sink.pull(20)[18], 9);
+    out.reset();
+    out.close();
+    EXPECT_TRUE(sink.isOpen());
+    EXPECT_TRUE(sink.pull(4).empty()) << "silent between modules";
+    ASSERT_TRUE(out.open());
+    out.play(second.data(), 100 * 4);
+    EXPECT_EQ(out.position(), 0u);
+    EXPECT_EQ(sink.pull(4), std::vector<int16_t>(4, 7));
+    EXPECT_EQ(out.position(), 8u);
     EXPECT_EQ(sink.opens, 1);
 }
 

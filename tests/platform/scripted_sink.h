@@ -27,7 +27,12 @@ public:
         paused = true;
         return true;
     }
-    void pause(bool value) override { paused = value; }
+    // Like a system's device: returns after a running fill, and no fill starts while paused.
+    void pause(bool value) override
+    {
+        std::lock_guard lock(mutex_);
+        paused = value;
+    }
     bool lost() override { return lost_; }
     void close() override
     {
