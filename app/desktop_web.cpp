@@ -1,10 +1,12 @@
-// The magazine in a web browser: the canvas window and the page's keys, and the players on
+// The magazine in a web browser: the canvas window and the page's keys, the open article as
+// text and in the address, and the players on
 // the headless sound devices, following a clock that the window moves on with the page's
 // time; what the devices play goes to the page's audio output. One thread: everything runs
 // in the window's present, which yields to the browser.
 #include "app/desktop.h"
 
 #include "app/magazine.h"
+#include "app/web_page.h"
 #include "display/display_web.h"
 #include "platform/platform_web.h"
 #include "sid/sid.h"
@@ -32,8 +34,12 @@ int runOnDesktop(const IssueBundle& issue, const DisplaySettings& settings, cons
     SidPlayer sid(sidDevice, showAtMostOnce(showWebErrorBox));
     XmPlayer xm(xmDevice);
     Magazine magazine({clock, keys, *display, sid, xm}, issue);
-    if (betweenFrames)
-        magazine.setFrameHook([&] { betweenFrames(magazine, clock.timerSeconds()); });
+    WebPage page;
+    magazine.setFrameHook([&] {
+        if (betweenFrames)
+            betweenFrames(magazine, clock.timerSeconds());
+        page.afterFrame(magazine);
+    });
     const int status = magazine.run();
     qxEnded(status);
     return status;

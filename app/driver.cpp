@@ -307,6 +307,11 @@ bool Magazine::carryOut(const PanelRequest& request)
     return false;
 }
 
+bool Magazine::reading() const
+{
+    return phase_ == Phase::kReader && !page_->wiping();
+}
+
 void Magazine::wipeFrame()
 {
     updateReaderScene();

@@ -79,6 +79,10 @@ public:
     const ControlPanel& controlPanel() const { return *panel_; }
     const PageView& pageView() const { return *page_; }
     const MusicGlue& music() const { return *music_; }
+    // Whether the intro's passes are running.
+    bool introRunning() const { return phase_ == Phase::kIntro; }
+    // Whether the reader shows a page to read (not the intro, a fade or a page wipe).
+    bool reading() const;
 
 private:
     enum class Phase { kStart, kReleaseWait, kFades, kIntro, kReader, kEnd };

@@ -144,6 +144,54 @@ Module.qx = {
   },
   frames: 0,
 
+  // ---- the open article beside the canvas, and the address ----
+  address: null,   // [article, line] of the address the page was opened with
+  wanted: null,    // [article, line] that back or forward asks for
+  lineTimer: 0,
+  parseAddress(hash) {
+    const fields = new URLSearchParams(hash.replace(/^#/, ''));
+    const article = parseInt(fields.get('article'), 10);
+    const line = parseInt(fields.get('line') || '0', 10);
+    if (!(article >= 1 && article <= 20)) return null;
+    return [article, line >= 0 ? line : 0];
+  },
+  addressArticle(line) {
+    const address = this.address;
+    this.address = null;
+    if (!address) return 0;
+    HEAP32[line >> 2] = address[1];
+    return address[0];
+  },
+  wantedArticle(line) {
+    const wanted = this.wanted;
+    this.wanted = null;
+    if (!wanted) return 0;
+    HEAP32[line >> 2] = wanted[1];
+    return wanted[0];
+  },
+  articleShown(article, line, title, text) {
+    document.getElementById('article-title').textContent = title;
+    document.getElementById('article-text').textContent = text;
+    document.getElementById('announce').textContent = 'Opened ' + title;
+    const hash = '#article=' + article + '&line=' + line;
+    // An article that back or forward reached keeps its entry; a new one gets its own.
+    if (this.travelled) { history.replaceState(null, '', hash); this.travelled = false; }
+    else if (location.hash !== hash) history.pushState(null, '', hash);
+  },
+  introShown() {
+    if (!this.skipIntro) return;
+    // Straight to the reader: Escape, as a reader who skips the intro presses it.
+    this.events.push([1, 0x1B]);
+    setTimeout(() => this.events.push([2, 0x1B]), 100);
+  },
+  lineShown(line) {
+    clearTimeout(this.lineTimer);
+    this.lineTimer = setTimeout(() => {
+      const shown = this.parseAddress(location.hash);
+      if (shown) history.replaceState(null, '', '#article=' + shown[0] + '&line=' + line);
+    }, 250);
+  },
+
   // ---- the page ----
   keyOf(event) {
     const keys = { Escape: 0x1B, KeyQ: 0x1B, ArrowUp: 0x26, ArrowDown: 0x28, PageUp: 0x21, PageDown: 0x22, Home: 0x24,
@@ -230,6 +278,11 @@ Module.qx = {
     document.body.classList.add('running');
     this.canvas.focus();
     this.listen();
+    window.addEventListener('popstate', () => {
+      const wanted = this.parseAddress(location.hash);
+      if (wanted) { this.wanted = wanted; this.travelled = true; }
+    });
+    this.skipIntro = new URLSearchParams(location.hash.replace(/^#/, '')).has('skipintro');
     const args = [];
     const scale = new URLSearchParams(location.search).get('scale');
     if (scale) args.push('--scale=' + scale);
@@ -247,6 +300,7 @@ Module.noInitialRun = true;
 Module.canvas = document.getElementById('canvas');
 Module.qx.canvas = Module.canvas;
 Module.qx.context = Module.canvas.getContext('2d', { alpha: false });
+Module.qx.address = Module.qx.parseAddress(location.hash);
 Module.onRuntimeInitialized = () => {
   const button = document.getElementById('start');
   button.disabled = false;

@@ -1,9 +1,10 @@
 // The page as a reader uses it, in Chromium: start, the intro at 60 frames a second with its
-// sound in real time, a tune switch, the reader (its first page as the Linux build draws it),
-// scrolling by key, wheel and scroll bar, a menu click, the other skin, and the end; then the
-// single-file page opened from disk.   Usage: node browser_test.js WEB_BUILD WORK CHROMIUM
+// sound in real time, a tune switch, the reader (its first page as the Linux build draws it,
+// its text in the page for screen readers and the browser's find), scrolling by key, wheel and
+// scroll bar, a menu click with the address following, back, the other skin, and the end; a
+// link to an article and line; then the single-file page opened from disk.   Usage: node browser_test.js WEB_BUILD WORK CHROMIUM
 const { chromium } = require('playwright-core');
-const { execFileSync } = require('child_process');
+const { execFileSync, spawnSync } = require('child_process');
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
@@ -46,14 +47,21 @@ function differing(screenshot, reference, area = '730x360+30+200') {
   const crop = (file, out) => execFileSync('convert', [file, '-crop', area, '+repage', out]);
   crop(screenshot, screenshot + '.band.png');
   crop(reference, reference + '.band.png');
-  let output;
-  try {
-    output = execFileSync('compare', ['-metric', 'AE', '-fuzz', '2%', screenshot + '.band.png', reference + '.band.png',
-                                      'null:'], { stdio: ['ignore', 'pipe', 'pipe'] });
-  } catch (error) {
-    output = error.stderr;  // compare exits 1 when the pictures differ at all
-  }
+  // compare writes the count on standard error, and exits 1 when the pictures differ at all.
+  const output = spawnSync('compare', ['-metric', 'AE', '-fuzz', '2%', screenshot + '.band.png',
+                                       reference + '.band.png', 'null:']).stderr;
   return parseInt(String(output), 10);
+}
+
+// The page's text of the open article is the text edition's, line for line.
+async function expectText(page, article) {
+  const expected = fs.readFileSync(path.join(work, 'text', String(article).padStart(2, '0') + '.txt'), 'utf8');
+  const shown = await page.textContent('#article-text');
+  if (shown !== expected) fail(`the page's text of article ${article} is not the article's`);
+}
+
+function longestWord(text) {
+  return text.split(/[^A-Za-z]+/).reduce((a, b) => (b.length > a.length ? b : a), '');
 }
 
 async function canvasShot(page, name) {
@@ -95,6 +103,11 @@ async function served(browser, root) {
   console.log(`web browser: reader page 11: ${first} of 262800 pixels differ from the Linux build's`);
   if (!(first < 8000)) fail('the reader does not show the first page as the Linux build does');
 
+  await expectText(page, 11);
+  const word = longestWord(fs.readFileSync(path.join(work, 'text', '11.txt'), 'utf8'));
+  if (!(await page.evaluate((w) => window.find(w), word))) fail(`the browser's find does not find "${word}"`);
+  console.log(`web browser: the open article is in the page as text; find finds "${word}"`);
+
   const moved = async (name, act, area) => {
     const start = await canvasShot(page, name + '-before');
     await act();
@@ -128,6 +141,13 @@ async function served(browser, root) {
   const letters = differing(await canvasShot(page, 'reader-14'), path.join(work, 'page-14.png'));
   console.log(`web browser: a click on the letters: ${letters} pixels differ from the Linux build's page`);
   if (!(letters < 8000)) fail('a click on a menu entry did not open its article');
+  await expectText(page, 14);
+  const address = await page.evaluate(() => location.hash);
+  if (address !== '#article=14&line=0') fail(`the letters' address is "${address}"`);
+  await page.goBack();
+  await page.waitForTimeout(1500);
+  await expectText(page, 11);
+  console.log('web browser: the address follows the article, and back returns to the editorial');
 
   await moved('the other skin', () => press(page, 'Digit2'), '800x600+0+0');
 
@@ -137,6 +157,21 @@ async function served(browser, root) {
   if (ended !== 'The magazine has ended.') fail(`the end says "${ended}"`);
   if (errors.length) fail('the page reported: ' + errors.join('; '));
   console.log('web browser: over HTTP: passed');
+  await page.close();
+  server.close();
+}
+
+async function linked(browser) {
+  const server = await serve(webBuild);
+  const page = await browser.newPage({ viewport: { width: 800, height: 600 }, deviceScaleFactor: 1 });
+  await page.goto(`http://127.0.0.1:${server.address().port}/quarnex.html#article=12&line=40&skipintro`);
+  await page.waitForSelector('#start:not([disabled])', { timeout: 30000 });
+  await page.click('#start');
+  await page.waitForTimeout(5000);
+  const rules = differing(await canvasShot(page, 'reader-12-40'), path.join(work, 'page-12-40.png'));
+  console.log(`web browser: a link to the Rules at line 40: ${rules} pixels differ from the Linux build's page`);
+  if (!(rules < 8000)) fail('a link to an article and line does not open the reader there');
+  await expectText(page, 12);
   await page.close();
   server.close();
 }
@@ -168,6 +203,7 @@ async function fromDisk(browser) {
   });
   try {
     await served(browser, webBuild);
+    await linked(browser);
     await fromDisk(browser);
   } finally {
     await browser.close();

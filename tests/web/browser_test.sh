@@ -24,4 +24,6 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$host_build/tools/quarnex-tool/quarnex-tool" page 11 -o "$work/page-11.png"
 "$host_build/tools/quarnex-tool/quarnex-tool" page 14 -o "$work/page-14.png"
+"$host_build/tools/quarnex-tool/quarnex-tool" page 12 --top 40 -o "$work/page-12-40.png"
+"$host_build/tools/quarnex-tool/quarnex-tool" export --text "$work/text"
 NODE_PATH=$modules/node_modules node tests/web/browser_test.js "$web_build" "$work" "$chromium"

@@ -1,8 +1,8 @@
 // The HTML edition: one stylesheet in the reader's colours, an index with the menus in their
 // order, and one page per enabled article with every line in its colour, face and rule. Plain
 // semantic HTML that reads in order without a script.
+#include "app/page_text.h"
 #include "tools/edition/edition.h"
-#include "tools/issue/cp437.h"
 
 #include <cstdio>
 
@@ -109,9 +109,7 @@ std::string lineHtml(const Line& line)
             run += blanks;
         }
         blanks.clear();
-        std::string character;
-        issue::appendUtf8(character, issue::cp437ToUnicode(cell.code));
-        run += escaped(character);
+        run += escaped(characterText(cell.code));
     }
     closeRun();
     if (line.rule == 0)

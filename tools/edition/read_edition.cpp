@@ -4,6 +4,7 @@
 #include "app/content_store.h"
 #include "app/magazine.h"
 #include "app/menus_layout.h"
+#include "app/page_text.h"
 #include "app/page_view.h"
 #include "display/display.h"
 #include "platform/platform.h"
@@ -126,7 +127,7 @@ MenuEntry menuEntry(const ContentStore& content, int article)
 
 bool isDrawn(const Cell& cell)
 {
-    return (cell.face == 1 || cell.face == 2) && cell.code > ' ' && cell.code != 0xFF;
+    return showsCharacter(cell.code, cell.face);
 }
 
 Edition readEdition(const IssueBundle& issue)

@@ -1,7 +1,7 @@
 // The text edition: each enabled article as the reader's characters in UTF-8, line for line,
 // and an index with the issue's title, menus, songs and credits.
+#include "app/page_text.h"
 #include "tools/edition/edition.h"
-#include "tools/issue/cp437.h"
 
 #include <cstdio>
 
@@ -82,7 +82,7 @@ std::string lineText(const Line& line)
     size_t kept = 0;
     for (const Cell& cell : line.cells) {
         if (isDrawn(cell)) {
-            issue::appendUtf8(text, issue::cp437ToUnicode(cell.code));
+            text += characterText(cell.code);
             kept = text.size();
         } else {
             text += ' ';
