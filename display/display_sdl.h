@@ -17,16 +17,19 @@ std::unique_ptr<DisplayWindow> createSdlDisplay(KeyStates& keys, Clock& clock, c
 // How the SDL window presents: through a renderer's streaming texture, scaled by the graphics
 // card, or scaled once by the FrameScaler into the window's own surface, which costs far less
 // where a renderer would only emulate a graphics card in software.
-enum class PresentPath { kTexture, kWindowSurface };
+enum class PresentPath {
+    kTexture,
+    kWindowSurface,
+};
 
 // What SDL says about the renderer it made for the window.
 struct RendererReport {
-    bool requested = false;    // SDL_RENDER_DRIVER names a renderer: it is used as asked
+    bool requested = false;         // SDL_RENDER_DRIVER names a renderer: it is used as asked
     bool hardwareReachable = true;  // the display server lets OpenGL reach a graphics card
-    bool made = false;         // a renderer could be made at all
-    bool accelerated = false;  // SDL's flag for it
-    std::string name;          // SDL's name for it ("opengl", "software", ...)
-    std::string glRenderer;    // an OpenGL renderer's GL_RENDERER text, empty for others
+    bool made = false;              // a renderer could be made at all
+    bool accelerated = false;       // SDL's flag for it
+    std::string name;               // SDL's name for it ("opengl", "software", ...)
+    std::string glRenderer;         // an OpenGL renderer's GL_RENDERER text, empty for others
 };
 
 // The texture with a renderer on graphics hardware or one asked for by name; the window
