@@ -65,6 +65,7 @@ public:
 private:
     void pumpEvents()
     {
+        beginMessagePump();
         int event[4] = {};
         while (qxNextEvent(event))
             handle(event);
