@@ -301,6 +301,11 @@ Module.canvas = document.getElementById('canvas');
 Module.qx.canvas = Module.canvas;
 Module.qx.context = Module.canvas.getContext('2d', { alpha: false });
 Module.qx.address = Module.qx.parseAddress(location.hash);
+// The HTML edition, where one is served beside the page.
+if (location.protocol.startsWith('http'))
+  fetch('edition/index.html', { method: 'HEAD' })
+    .then((response) => { if (response.ok) document.getElementById('edition-link').hidden = false; })
+    .catch(() => {});
 Module.onRuntimeInitialized = () => {
   const button = document.getElementById('start');
   button.disabled = false;

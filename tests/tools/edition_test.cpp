@@ -198,6 +198,14 @@ TEST(HtmlEdition, NeighboursLinkInReadingOrder)
     }
 }
 
+TEST(HtmlEdition, ArticlesLinkToThemselvesInTheMagazineWhenItIsNamed)
+{
+    const std::vector<File> linked = htmlEdition(testEdition(), "../quarnex.html");
+    EXPECT_NE(fileNamed(linked, "14.html").contents.find("<a href=\"../quarnex.html#article=14\">In the magazine</a>"),
+              std::string::npos);
+    EXPECT_EQ(fileNamed(htmlEdition(testEdition()), "14.html").contents.find("In the magazine"), std::string::npos);
+}
+
 TEST(HtmlEdition, MarkupCharactersInTheTextAreEscaped)
 {
     Edition edition;

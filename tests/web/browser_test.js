@@ -77,6 +77,10 @@ async function served(browser, root) {
   page.on('pageerror', (error) => errors.push(error.message));
   await page.goto(`http://127.0.0.1:${server.address().port}/quarnex.html`);
   await page.waitForSelector('#start:not([disabled])', { timeout: 30000 });
+  await page.waitForSelector('#edition-link:not([hidden])', { timeout: 5000 });
+  const edition = await (await fetch(`http://127.0.0.1:${server.address().port}/edition/11.html`)).text();
+  if (!edition.includes('<a href="../quarnex.html#article=11">')) fail('the HTML edition does not link to the page');
+  console.log('web browser: the page links to the HTML edition beside it, and the edition back to the page');
   await page.click('#start');
 
   // The intro: frames at the screen's rate and the tune's sound keeping real time.

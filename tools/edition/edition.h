@@ -78,8 +78,9 @@ struct File {
     std::string contents;
 };
 
-// index.html, quarnex.css and NN.html for every enabled article.
-std::vector<File> htmlEdition(const Edition& edition);
+// index.html, quarnex.css and NN.html for every enabled article. With a magazine page (the web
+// magazine's address, relative or not), each article links to itself there (#article=N).
+std::vector<File> htmlEdition(const Edition& edition, const std::string& magazinePage = {});
 // index.txt and NN.txt for every enabled article, in UTF-8 without colours.
 std::vector<File> textEdition(const Edition& edition);
 

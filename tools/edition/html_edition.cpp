@@ -126,7 +126,7 @@ std::string pageHead(const std::string& title, const std::string& extra)
            "</head>\n<body>\n";
 }
 
-std::string articlePage(const Edition& edition, size_t index)
+std::string articlePage(const Edition& edition, size_t index, const std::string& magazinePage)
 {
     const Article& article = edition.articles[index];
     const Article* previous = index > 0 ? &edition.articles[index - 1] : nullptr;
@@ -138,6 +138,9 @@ std::string articlePage(const Edition& edition, size_t index)
                "</a></li>\n";
     }
     nav += "<li><a href=\"index.html\">Contents</a></li>\n";
+    if (!magazinePage.empty())
+        nav += "<li><a href=\"" + escaped(magazinePage) + "#article=" + std::to_string(article.number) +
+               "\">In the magazine</a></li>\n";
     if (next) {
         links += "<link rel=\"next\" href=\"" + pageName(next->number) + "\">\n";
         nav += "<li><a rel=\"next\" href=\"" + pageName(next->number) + "\">Next: " + escaped(next->title) +
@@ -201,11 +204,11 @@ std::string indexPage(const Edition& edition)
 
 }  // namespace
 
-std::vector<File> htmlEdition(const Edition& edition)
+std::vector<File> htmlEdition(const Edition& edition, const std::string& magazinePage)
 {
     std::vector<File> files{{"index.html", indexPage(edition)}, {kStylesheet, stylesheet(edition)}};
     for (size_t i = 0; i < edition.articles.size(); ++i)
-        files.push_back({pageName(edition.articles[i].number), articlePage(edition, i)});
+        files.push_back({pageName(edition.articles[i].number), articlePage(edition, i, magazinePage)});
     return files;
 }
 

@@ -54,7 +54,7 @@ int run(const Invocation& args)
     }
     const edition::Edition edition = edition::readEdition(compiled ? compiled->bundle() : shippedIssue());
     std::string error;
-    if (args.has("html") && !writeEdition(args.text("html"), edition::htmlEdition(edition), error))
+    if (args.has("html") && !writeEdition(args.text("html"), edition::htmlEdition(edition, args.text("magazine")), error))
         return args.fail(error);
     if (args.has("text") && !writeEdition(args.text("text"), edition::textEdition(edition), error))
         return args.fail(error);
@@ -66,6 +66,8 @@ constexpr OptionSpec kOptions[] = {
                        "NN.html for every enabled article"},
     {0, "text", "DIR", "write the text edition into DIR: index.txt and NN.txt for\n"
                        "every enabled article, UTF-8 without colours"},
+    {0, "magazine", "URL", "the web magazine's page, to which each HTML article links\n"
+                           "(URL#article=N)"},
 };
 
 }  // namespace
