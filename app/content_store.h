@@ -2,7 +2,7 @@
 // read-only afterwards (except menuSelected).
 #pragma once
 
-#include "assets/bundle.h"
+#include "issue/bundle.h"
 
 #include <cstddef>
 #include <memory>

@@ -2,7 +2,7 @@
 // around one Magazine. Each backend (SDL, Win32) implements it in app/desktop_<backend>.cpp.
 #pragma once
 
-#include "assets/bundle.h"
+#include "issue/bundle.h"
 #include "display/display.h"
 
 #include <functional>

@@ -6,7 +6,7 @@
 #include "app/menus.h"
 #include "app/music.h"
 #include "app/page_view.h"
-#include "assets/skin_geometry.h"
+#include "issue/skin_geometry.h"
 #include "sid/sid.h"
 #include "xm/xm.h"
 

@@ -1,6 +1,6 @@
 #include "app/live_issue.h"
 
-#include "tools/issue/compiled_issue.h"
+#include "issue/compiled_issue.h"
 
 namespace quarnex {
 

@@ -3,7 +3,7 @@
 // and the last good issue stays on screen.
 #pragma once
 
-#include "app/file_watch.h"
+#include "platform/file_watch.h"
 #include "app/magazine.h"
 
 #include <filesystem>

@@ -5,7 +5,7 @@
 
 #include "app/reader_input.h"
 #include "app/state.h"
-#include "assets/bundle.h"
+#include "issue/bundle.h"
 #include "display/display.h"
 #include "gfx/gfx.h"
 #include "platform/platform.h"

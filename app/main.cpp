@@ -4,9 +4,9 @@
 #include "app/live_issue.h"
 #include "app/options.h"
 #include "platform/platform.h"
-#include "tools/issue/compiled_issue.h"
-#include "tools/issue/issue_image.h"
-#include "tools/issue/packed_program.h"
+#include "issue/compiled_issue.h"
+#include "issue/issue_image.h"
+#include "issue/packed_program.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 // the skin artwork and the program's own mouse pointer. Turns clicks into reader actions.
 #pragma once
 
-#include "assets/skin_geometry.h"
+#include "issue/skin_geometry.h"
 #include "app/content_store.h"
 #include "app/reader_input.h"
 #include "app/state.h"

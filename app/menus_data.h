@@ -3,7 +3,7 @@
 // The rectangles come from the skin geometry that the skin pictures are drawn to.
 #pragma once
 
-#include "assets/skin_geometry.h"
+#include "issue/skin_geometry.h"
 
 #include <array>
 

@@ -3,7 +3,7 @@
 // are frame pixels; ranges are inclusive unless named open.
 #pragma once
 
-#include "assets/skin_geometry.h"
+#include "issue/skin_geometry.h"
 #include "gfx/gfx.h"
 
 namespace quarnex {

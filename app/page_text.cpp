@@ -1,7 +1,7 @@
 #include "app/page_text.h"
 
 #include "app/page_view.h"
-#include "tools/issue/cp437.h"
+#include "issue/cp437.h"
 
 namespace quarnex {
 

@@ -1,8 +1,8 @@
 // Feeds any bytes to the readers of a carried issue: the ELF image end and trailer of a
 // program file, and the compiled issue image. A decoded issue must have the shape the
 // magazine relies on.
-#include "tools/issue/issue_image.h"
-#include "tools/issue/packed_program.h"
+#include "issue/issue_image.h"
+#include "issue/packed_program.h"
 
 #include <cstdint>
 #include <cstdlib>

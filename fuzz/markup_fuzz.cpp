@@ -1,7 +1,7 @@
 // Feeds any bytes to the article markup and manifest parsers; every output row must keep the
 // shape the reader relies on.
-#include "tools/issue/manifest.h"
-#include "tools/issue/markup.h"
+#include "issue/manifest.h"
+#include "issue/markup.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // Feeds any bytes to the palette PNG reader: it must decode or refuse, never misbehave.
-#include "tools/issue/png_io.h"
+#include "issue/png_io.h"
 
 #include <cstdint>
 #include <cstdlib>

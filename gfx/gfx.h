@@ -2,7 +2,7 @@
 // screen, and the bitmap text font.
 #pragma once
 
-#include "assets/bundle.h"
+#include "issue/bundle.h"
 
 #include <array>
 #include <cmath>

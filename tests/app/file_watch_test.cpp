@@ -1,7 +1,7 @@
 // FileWatch: a write to a watched file is seen at once (where the system gives notices) and
 // once only, a file that appears where no folder was is seen by the check once a second, and
 // nothing is reported when nothing changed.
-#include "app/file_watch.h"
+#include "platform/file_watch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A small in-memory issue for the reader's tests: articles built line by line.
 #pragma once
 
-#include "assets/bundle.h"
+#include "issue/bundle.h"
 
 #include <deque>
 #include <string>

@@ -1,7 +1,7 @@
 // Checks that hold for every compiled issue, shipped or test.
 #pragma once
 
-#include "assets/bundle.h"
+#include "issue/bundle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "tools/issue/issue.h"
-#include "tools/issue/manifest.h"
+#include "issue/issue.h"
+#include "issue/manifest.h"
 #include "tests/files.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "tools/issue/cp437.h"
-#include "tools/issue/markup.h"
+#include "issue/cp437.h"
+#include "issue/markup.h"
 
 #include <gtest/gtest.h>
 

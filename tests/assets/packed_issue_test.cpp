@@ -1,9 +1,9 @@
 // An issue compiled at run time, its image for carrying in a program, and the packed program:
 // the same tables as the build compiles in, and every damaged payload refused.
 #include "platform/platform.h"
-#include "tools/issue/compiled_issue.h"
-#include "tools/issue/issue_image.h"
-#include "tools/issue/packed_program.h"
+#include "issue/compiled_issue.h"
+#include "issue/issue_image.h"
+#include "issue/packed_program.h"
 #include "tests/files.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "tools/issue/png_io.h"
+#include "issue/png_io.h"
 
 #include <gtest/gtest.h>
 

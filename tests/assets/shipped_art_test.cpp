@@ -1,8 +1,8 @@
 // The shipped art as the magazine compiles it in: a text font whose two faces keep their
 // shapes, an intro font with even strokes, and skins laid out where the reader draws, with
 // button labels that read in every state of the button.
-#include "assets/bundle.h"
-#include "assets/skin_geometry.h"
+#include "issue/bundle.h"
+#include "issue/skin_geometry.h"
 #include "tools/art/skin_source.h"
 #include "tests/files.h"
 #include "tools/skinpaint/paint.h"

@@ -1,5 +1,5 @@
 // The shipped articles as an editor's tools see them: no row of any article breaks a word.
-#include "tools/issue/issue.h"
+#include "issue/issue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "assets/skin_geometry.h"
+#include "issue/skin_geometry.h"
 #include "tools/art/skin_source.h"
 
 #include <gtest/gtest.h>

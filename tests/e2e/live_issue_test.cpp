@@ -4,7 +4,7 @@
 #include "app/live_issue.h"
 #include "app/page_view.h"
 #include "tests/e2e/magazine_rig.h"
-#include "tools/issue/compiled_issue.h"
+#include "issue/compiled_issue.h"
 #include "tests/files.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // space use index 7, which is black too, so they must be transparent.
 #pragma once
 
-#include "assets/bundle.h"
+#include "issue/bundle.h"
 #include "gfx/gfx.h"
 
 #include <cstdint>

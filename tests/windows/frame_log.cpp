@@ -2,7 +2,7 @@
 // clicks, and prints the hash of every frame shown, one per line. The Linux and the Windows
 // builds must print the same lines.  Usage: frame_log shipped|test
 #include "app/magazine.h"
-#include "assets/bundle.h"
+#include "issue/bundle.h"
 #include "display/display.h"
 #include "platform/platform.h"
 #include "sid/sid.h"

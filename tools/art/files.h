@@ -1,8 +1,8 @@
 // Reading and writing the art's files for the art tools.
 #pragma once
 
-#include "tools/issue/diagnostics.h"
-#include "tools/issue/png_io.h"
+#include "issue/diagnostics.h"
+#include "issue/png_io.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #include "tools/art/font_source.h"
 
 #include "tools/art/grid_source.h"
-#include "tools/issue/cp437.h"
+#include "issue/cp437.h"
 
 #include <algorithm>
 #include <array>

@@ -2,8 +2,8 @@
 // palette images the magazine compiles in.
 #pragma once
 
-#include "tools/issue/diagnostics.h"
-#include "tools/issue/png_io.h"
+#include "issue/diagnostics.h"
+#include "issue/png_io.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "tools/art/grid_source.h"
 
-#include "tools/issue/lines.h"
+#include "issue/lines.h"
 
 #include <charconv>
 

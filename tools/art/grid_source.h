@@ -2,7 +2,7 @@
 // fixed number of grid rows. The font and label sources are written this way.
 #pragma once
 
-#include "tools/issue/diagnostics.h"
+#include "issue/diagnostics.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "tools/art/skin_source.h"
 
-#include "assets/skin_geometry.h"
+#include "issue/skin_geometry.h"
 #include "tools/art/grid_source.h"
 
 #include <array>

@@ -3,8 +3,8 @@
 // faces from a text source. The page area and the menu panel come out in palette entry 0.
 #pragma once
 
-#include "tools/issue/diagnostics.h"
-#include "tools/issue/png_io.h"
+#include "issue/diagnostics.h"
+#include "issue/png_io.h"
 
 #include <string>
 #include <string_view>

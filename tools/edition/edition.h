@@ -3,7 +3,7 @@
 // and written out as a static HTML edition or a UTF-8 text edition.
 #pragma once
 
-#include "assets/bundle.h"
+#include "issue/bundle.h"
 
 #include <array>
 #include <cstdint>

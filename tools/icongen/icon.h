@@ -4,8 +4,8 @@
 // as pixelled by hand, the large ones from the font, scaled by whole pixels.
 #pragma once
 
-#include "tools/issue/diagnostics.h"
-#include "tools/issue/png_io.h"
+#include "issue/diagnostics.h"
+#include "issue/png_io.h"
 
 #include <cstdint>
 #include <map>

@@ -1,9 +1,9 @@
 // quarnex-tool article ARTICLE [--issue DIR]: prints an article in a terminal with 24-bit
 // colours as the reader's colour table gives them. ARTICLE is a number 1..20 of the issue
 // or the path of an article file.
-#include "tools/issue/cp437.h"
-#include "tools/issue/issue.h"
-#include "tools/issue/manifest.h"
+#include "issue/cp437.h"
+#include "issue/issue.h"
+#include "issue/manifest.h"
 #include "tools/quarnex-tool/commands.h"
 #include "tools/quarnex-tool/files.h"
 

@@ -1,7 +1,7 @@
 // quarnex-tool export [ISSUE_DIR] --html DIR --text DIR: writes an issue's words as a static
 // HTML edition and as UTF-8 text files, for archives, search and screen readers.
 #include "tools/edition/edition.h"
-#include "tools/issue/compiled_issue.h"
+#include "issue/compiled_issue.h"
 #include "tools/quarnex-tool/commands.h"
 #include "tools/quarnex-tool/files.h"
 

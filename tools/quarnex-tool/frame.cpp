@@ -1,12 +1,12 @@
 // `quarnex-tool frame`: runs the magazine headless on its virtual clock and writes the intro
 // frame shown a given time after the opening fades, with the issue's own font, texts and tune.
 #include "app/magazine.h"
-#include "assets/bundle.h"
+#include "issue/bundle.h"
 #include "display/display.h"
 #include "platform/decimal.h"
 #include "platform/platform.h"
 #include "sid/sid.h"
-#include "tools/issue/compiled_issue.h"
+#include "issue/compiled_issue.h"
 #include "tools/quarnex-tool/commands.h"
 #include "xm/xm.h"
 

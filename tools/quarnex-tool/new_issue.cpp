@@ -1,6 +1,6 @@
 // quarnex-tool new DIR: writes the built-in issue's source files into a new folder, as the
 // start of the next issue.
-#include "tools/issue/issue_sources.h"
+#include "issue/issue_sources.h"
 #include "tools/quarnex-tool/commands.h"
 
 #include <cerrno>

@@ -1,9 +1,9 @@
 // quarnex-tool pack DIR -o FILE: writes a copy of the quarnex program that carries the
 // compiled issue of DIR, so that the issue ships as one file.
 #include "platform/platform.h"
-#include "tools/issue/compiled_issue.h"
-#include "tools/issue/issue_image.h"
-#include "tools/issue/packed_program.h"
+#include "issue/compiled_issue.h"
+#include "issue/issue_image.h"
+#include "issue/packed_program.h"
 #include "tools/quarnex-tool/commands.h"
 #include "tools/quarnex-tool/files.h"
 

@@ -1,11 +1,11 @@
 // `quarnex-tool page`: renders the reader screen with one article through the magazine's
 // own reader frame (panel, menus, page, scroll bar, ticker) and writes it to a PNG file.
 #include "app/magazine.h"
-#include "assets/bundle.h"
+#include "issue/bundle.h"
 #include "display/display.h"
 #include "platform/platform.h"
 #include "sid/sid.h"
-#include "tools/issue/compiled_issue.h"
+#include "issue/compiled_issue.h"
 #include "tools/quarnex-tool/commands.h"
 #include "xm/xm.h"
 

@@ -1,5 +1,5 @@
 // quarnex-tool validate [ISSUE_DIR]: checks a whole issue and lists every problem.
-#include "tools/issue/issue.h"
+#include "issue/issue.h"
 #include "tools/quarnex-tool/commands.h"
 #include "tools/quarnex-tool/files.h"
 

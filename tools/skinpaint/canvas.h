@@ -2,8 +2,8 @@
 // dithering onto a ramp, value noise, and small sprites written as text.
 #pragma once
 
-#include "assets/skin_geometry.h"
-#include "tools/issue/png_io.h"
+#include "issue/skin_geometry.h"
+#include "issue/png_io.h"
 
 #include <array>
 #include <cstdint>

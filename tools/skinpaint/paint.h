@@ -3,7 +3,7 @@
 // 240..243 the ink from light to dark, 244 the outline; 245 is the fasteners' glint.
 #pragma once
 
-#include "tools/issue/png_io.h"
+#include "issue/png_io.h"
 
 #include <vector>
 

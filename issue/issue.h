@@ -1,10 +1,10 @@
 // A whole issue compiled from its folder: the values the magazine's content tables hold.
 #pragma once
 
-#include "assets/issue_counts.h"
-#include "tools/issue/diagnostics.h"
-#include "tools/issue/markup.h"
-#include "tools/issue/png_io.h"
+#include "issue/issue_counts.h"
+#include "issue/diagnostics.h"
+#include "issue/markup.h"
+#include "issue/png_io.h"
 
 #include <cstdint>
 #include <filesystem>

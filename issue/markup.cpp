@@ -1,7 +1,7 @@
-#include "tools/issue/markup.h"
+#include "issue/markup.h"
 
-#include "tools/issue/cp437.h"
-#include "tools/issue/lines.h"
+#include "issue/cp437.h"
+#include "issue/lines.h"
 
 #include <array>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // Systems without file notices here: FileWatch's once-a-second check sees every change.
-#include "app/file_events.h"
+#include "platform/file_events.h"
 
 namespace quarnex {
 

@@ -1,4 +1,4 @@
-#include "tools/issue/diagnostics.h"
+#include "issue/diagnostics.h"
 
 namespace quarnex::issue {
 

@@ -1,9 +1,9 @@
-#include "tools/issue/issue.h"
+#include "issue/issue.h"
 
-#include "assets/skin_geometry.h"
+#include "issue/skin_geometry.h"
 #include "platform/files.h"
 #include "sid/psid.h"
-#include "tools/issue/manifest.h"
+#include "issue/manifest.h"
 
 #include <cctype>
 

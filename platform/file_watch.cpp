@@ -1,6 +1,6 @@
-#include "app/file_watch.h"
+#include "platform/file_watch.h"
 
-#include "app/file_events.h"
+#include "platform/file_events.h"
 
 namespace quarnex {
 namespace {

@@ -1,7 +1,7 @@
-#include "tools/issue/manifest.h"
+#include "issue/manifest.h"
 
-#include "tools/issue/cp437.h"
-#include "tools/issue/lines.h"
+#include "issue/cp437.h"
+#include "issue/lines.h"
 
 #include <charconv>
 #include <map>

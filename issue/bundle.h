@@ -2,7 +2,7 @@
 // time from the plain files of an issue folder. Tables counted from 1 leave index 0 empty.
 #pragma once
 
-#include "assets/issue_counts.h"
+#include "issue/issue_counts.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The issue manifest (issue.txt): "key = value" lines naming every text and file of an issue.
 #pragma once
 
-#include "assets/issue_counts.h"
-#include "tools/issue/diagnostics.h"
+#include "issue/issue_counts.h"
+#include "issue/diagnostics.h"
 
 #include <string>
 #include <string_view>

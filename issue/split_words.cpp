@@ -1,6 +1,6 @@
 // Finds rows that break a word in two, as a hand-wrapped source does when its lines were cut at
 // a fixed column instead of between words.
-#include "tools/issue/markup.h"
+#include "issue/markup.h"
 
 #include <algorithm>
 #include <set>

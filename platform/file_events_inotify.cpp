@@ -1,5 +1,5 @@
 // File notices on Linux: inotify on the folders of the watched files.
-#include "app/file_events.h"
+#include "platform/file_events.h"
 
 #include <algorithm>
 #include <cstring>

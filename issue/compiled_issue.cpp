@@ -1,4 +1,4 @@
-#include "tools/issue/compiled_issue.h"
+#include "issue/compiled_issue.h"
 
 #include <map>
 #include <string>

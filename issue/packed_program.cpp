@@ -1,4 +1,4 @@
-#include "tools/issue/packed_program.h"
+#include "issue/packed_program.h"
 
 #include <algorithm>
 #include <array>

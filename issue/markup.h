@@ -2,7 +2,7 @@
 // face and rule (assets/README.md describes it for editors).
 #pragma once
 
-#include "tools/issue/diagnostics.h"
+#include "issue/diagnostics.h"
 
 #include <string>
 #include <string_view>

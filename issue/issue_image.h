@@ -8,7 +8,7 @@
 // per tune and per module slot.
 #pragma once
 
-#include "tools/issue/issue.h"
+#include "issue/issue.h"
 
 #include <cstdint>
 #include <span>

@@ -1,4 +1,4 @@
-#include "tools/issue/issue_image.h"
+#include "issue/issue_image.h"
 
 #include <algorithm>
 #include <map>

@@ -2,8 +2,8 @@
 // memory behind the IssueBundle the magazine reads.
 #pragma once
 
-#include "assets/bundle.h"
-#include "tools/issue/issue.h"
+#include "issue/bundle.h"
+#include "issue/issue.h"
 
 #include <filesystem>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "tools/issue/cp437.h"
+#include "issue/cp437.h"
 
 #include <array>
 
