@@ -18,7 +18,8 @@ namespace quarnex {
 
 namespace {
 
-constexpr std::string_view kDisplayTitle = "CODED BY BRISKEL :-)";
+// The program's name, then its makers' greeting; UTF-8.
+constexpr std::string_view kDisplayTitle = "QUARNEX \xE2\x80\x94 CODED BY BRISKEL :-)";
 constexpr std::string_view kDisplayQuestion = "QUARNEX PREVIEW\rFULL SCREEN?";
 constexpr int kFirstModule = 1;
 constexpr double kFadeSeconds = 0.5;

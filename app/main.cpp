@@ -67,7 +67,7 @@ int main(int argc, char** argv)
         std::fputs(versionText().c_str(), stdout);
         return 0;
     case Options::Action::kUsageError:
-        std::fprintf(stderr, "quarnex: %s\n\n%s", options.error.c_str(), usageText().c_str());
+        std::fprintf(stderr, "quarnex: %s; try 'quarnex --help'\n", options.error.c_str());
         return 2;
     case Options::Action::kRun:
         break;
