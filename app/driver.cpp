@@ -124,10 +124,15 @@ void Magazine::releaseWaitPass()
     if (holding)
         return;
     // Closing the window (in window mode) ends the magazine from whichever phase it is in.
-    if (display.closeRequested())
+    if (display.closeRequested()) {
         phase_ = Phase::kEnd;
-    else
+    } else if (skipIntro_) {
+        if (startArticle_ != 0)
+            showArticle(startArticle_, 0, reader_.skin);
+        enterReader();
+    } else {
         startIntro();
+    }
 }
 
 void Magazine::startFades(std::initializer_list<Fade> fades, Phase then)
