@@ -4,6 +4,7 @@
 
 #include "app/content_store.h"
 #include "app/menus.h"
+#include "app/menus_layout.h"
 #include "app/music.h"
 #include "app/page_view.h"
 #include "assets/skin_geometry.h"
@@ -129,6 +130,8 @@ void Magazine::releaseWaitPass()
     } else if (skipIntro_) {
         if (startArticle_ != 0)
             showArticle(startArticle_, 0, reader_.skin);
+        if (const int menu = menuOfArticle(startArticle_); menu != 0)
+            reader_.menu = menu;
         enterReader();
     } else {
         startIntro();

@@ -78,8 +78,9 @@ TEST(FrameFlowTest, SkippingTheIntroOpensTheReaderAfterTheReleaseWait)
     struct Case {
         int article;
         int shown;
+        int menu;  // the menu shown: the one that lists the article, else the reader's first
     };
-    for (const Case c : {Case{0, kFirstArticle}, Case{3, 3}, Case{kHelpArticle, kHelpArticle}}) {
+    for (const Case c : {Case{0, kFirstArticle, 2}, Case{3, 3, 1}, Case{17, 17, 2}, Case{kHelpArticle, kHelpArticle, 2}}) {
         SCOPED_TRACE(c.article);
         MagazineRig rig("start key-down escape\n" + at(5, "key-up escape") + at(20, "key-down escape") +
                         at(21, "key-up escape"));
@@ -96,6 +97,7 @@ TEST(FrameFlowTest, SkippingTheIntroOpensTheReaderAfterTheReleaseWait)
         EXPECT_GE(firstReading, 5) << "the reader opened while Escape was still held";
         EXPECT_LE(firstReading, 8);
         EXPECT_EQ(rig.magazine->pageView().article(), c.shown);
+        EXPECT_EQ(rig.reader().menu, c.menu);
         EXPECT_GT(rig.driver().readerPhase, 0);
     }
 }
