@@ -4,6 +4,7 @@
 
 #include "app/content_store.h"
 #include "app/menus.h"
+#include "app/menus_layout.h"
 #include "app/music.h"
 #include "app/page_view.h"
 #include "issue/skin_geometry.h"
@@ -18,7 +19,8 @@ namespace quarnex {
 
 namespace {
 
-constexpr std::string_view kDisplayTitle = "CODED BY BRISKEL :-)";
+// The program's name, then its makers' greeting; UTF-8.
+constexpr std::string_view kDisplayTitle = "QUARNEX \xE2\x80\x94 CODED BY BRISKEL :-)";
 constexpr std::string_view kDisplayQuestion = "QUARNEX PREVIEW\rFULL SCREEN?";
 constexpr int kFirstModule = 1;
 constexpr double kFadeSeconds = 0.5;
@@ -123,10 +125,17 @@ void Magazine::releaseWaitPass()
     if (holding)
         return;
     // Closing the window (in window mode) ends the magazine from whichever phase it is in.
-    if (display.closeRequested())
+    if (display.closeRequested()) {
         phase_ = Phase::kEnd;
-    else
+    } else if (skipIntro_) {
+        if (startArticle_ != 0)
+            showArticle(startArticle_, 0, reader_.skin);
+        if (const int menu = menuOfArticle(startArticle_); menu != 0)
+            reader_.menu = menu;
+        enterReader();
+    } else {
         startIntro();
+    }
 }
 
 void Magazine::startFades(std::initializer_list<Fade> fades, Phase then)

@@ -69,6 +69,13 @@ public:
     // tune or the module playing starts again when its file changed. Both issues must live
     // until the call returns, next as long as the magazine shows it.
     void replaceIssue(const IssueBundle& next);
+    // From the release wait on, the magazine skips the intro and opens the reader at article
+    // n (0: the reader's own first). Called before the release wait ends.
+    void skipIntro(int article)
+    {
+        skipIntro_ = true;
+        startArticle_ = article;
+    }
     // Called after every frame the magazine presents; a live preview reloads there.
     void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
 
@@ -131,6 +138,9 @@ private:
     double fadeEnd_ = 0;
     Fade fadeNow_ = Fade::kCoarse;
     Phase afterFades_ = Phase::kEnd;
+    // Set by skipIntro: the release wait leads to the reader, at startArticle_ when not 0.
+    bool skipIntro_ = false;
+    int startArticle_ = 0;
     // The intro has shown a frame, so the next one starts from its own background.
     bool introShown_ = false;
     // The reader's input: the keys of this pass and the sample after the last present.

@@ -2,6 +2,7 @@
 // desktop.
 #include "app/desktop.h"
 #include "app/live_issue.h"
+#include "app/magazine.h"
 #include "app/options.h"
 #include "platform/platform.h"
 #include "issue/compiled_issue.h"
@@ -18,6 +19,22 @@ void printLine(const std::string& line)
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 
+// The hook between frames, with the reader's start from the command line given to the
+// magazine after its first frame, inside the release wait.
+BetweenFrames withStart(const Options& options, BetweenFrames then)
+{
+    if (!options.skipIntro)
+        return then;
+    return [article = options.startArticle, then = std::move(then), started = false](Magazine& magazine,
+                                                                                     double now) mutable {
+        if (!started)
+            magazine.skipIntro(article);
+        started = true;
+        if (then)
+            then(magazine, now);
+    };
+}
+
 // The issue shown: the one this program's file carries, else the folder of --issue, shown
 // live, else the built-in one. A carried issue that is damaged is refused, never replaced.
 int runChosenIssue(const Options& options)
@@ -31,7 +48,7 @@ int runChosenIssue(const Options& options)
             if (!options.issueFolder.empty())
                 printLine("quarnex: this program carries its own issue; --issue " + options.issueFolder + " is not used");
             const issue::CompiledIssue compiled(std::move(decoded));
-            return runOnDesktop(compiled.bundle(), options.display, {});
+            return runOnDesktop(compiled.bundle(), options.display, withStart(options, {}));
         }
     }
     if (carried.status != issue::CarriedIssue::Status::kNone) {
@@ -45,10 +62,11 @@ int runChosenIssue(const Options& options)
             printLine("quarnex: the issue in " + options.issueFolder + " has errors");
             return 1;
         }
-        return runOnDesktop(live->bundle(), options.display,
-                            [&live](Magazine& magazine, double now) { live->update(magazine, now); });
+        return runOnDesktop(live->bundle(), options.display, withStart(options, [&live](Magazine& magazine, double now) {
+                                live->update(magazine, now);
+                            }));
     }
-    return runOnDesktop(shippedIssue(), options.display, {});
+    return runOnDesktop(shippedIssue(), options.display, withStart(options, {}));
 }
 
 }  // namespace
@@ -67,7 +85,7 @@ int main(int argc, char** argv)
         std::fputs(versionText().c_str(), stdout);
         return 0;
     case Options::Action::kUsageError:
-        std::fprintf(stderr, "quarnex: %s\n\n%s", options.error.c_str(), usageText().c_str());
+        std::fprintf(stderr, "quarnex: %s; try 'quarnex --help'\n", options.error.c_str());
         return 2;
     case Options::Action::kRun:
         break;

@@ -21,6 +21,17 @@ constexpr int kMenuSlotEntry[3][2][kMenuRows + 1] = {
     {{0, 11, 13, 14, 15, 16}, {0, 17, 18, 19, 20, kSwitchSlotEntry}},
 };
 
+// The menu that lists article n, or 0 when none does (Help and Rules have buttons instead).
+constexpr int menuOfArticle(int n)
+{
+    for (int menu : {1, 2})
+        for (int column : {kLeftColumn, kRightColumn})
+            for (int row = 1; row <= kMenuRows; ++row)
+                if (kMenuSlotEntry[menu][column][row] == n)
+                    return menu;
+    return 0;
+}
+
 // Title of the switch in the right column's fifth row, per menu.
 constexpr std::string_view kMenuSwitchTitle[3] = {{}, "> Articles Menu", "> Charts Menu"};
 

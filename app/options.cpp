@@ -1,8 +1,12 @@
 #include "app/options.h"
 
 #include "app/version.h"
+#include "assets/issue_counts.h"
 #include "platform/command_line.h"
+#include "platform/decimal.h"
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 namespace quarnex {
@@ -47,6 +51,8 @@ constexpr OptionSpec kOptionSpecs[] = {
     {0, "fullscreen", "", "start in desktop full screen"},
     {0, "scale", "MODE", "how the picture fills the screen"},
     {0, "issue", "DIR", "show the issue in DIR"},
+    {0, "article", "N", "open the reader at article N"},
+    {0, "skip-intro", "", "open the reader without the intro"},
 };
 
 // What one given option does; an empty string on success, else the usage error.
@@ -64,6 +70,15 @@ std::string apply(const OptionSpec& option, std::string_view value, Options& opt
         options.issueFolder = value;
         if (value.empty())
             return "'--issue' needs a folder";
+    } else if (name == "article") {
+        double number = 0;
+        if (!parseDecimal(value, number) || number != std::floor(number) || number < 1 || number > kArticleCount)
+            return "'--article' takes a whole number from 1 to " + std::to_string(kArticleCount) + ", not '" +
+                   std::string(value) + "'";
+        options.startArticle = static_cast<int>(number);
+        options.skipIntro = true;
+    } else if (name == "skip-intro") {
+        options.skipIntro = true;
     }
     return {};
 }
@@ -115,6 +130,9 @@ Shows the QUARNEX magazine: an intro with C64 music, then the reader.
                      smooth   smooth filtering all the way
   --issue=DIR      show the issue in the folder DIR instead of the built-in one,
                    and every change saved to it while the magazine runs
+  --article=N      open the reader at article N (1 to 20) right away, without the
+                   intro (article 10 is the help, 11 the contents)
+  --skip-intro     open the reader right away, without the intro
   -h, --help       show this help and exit
   --version        show the version and exit
 

@@ -20,6 +20,10 @@ struct Options {
     Action action = Action::kRun;
     DisplaySettings display;
     std::string issueFolder;  // empty: none named
+    // With skipIntro the reader opens right after the release wait, at startArticle (0: the
+    // reader's own first article); --article implies it.
+    bool skipIntro = false;
+    int startArticle = 0;
     std::string error;
 };
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <clocale>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -22,6 +23,32 @@ namespace {
 
 // How long a hidden window sleeps between looks at its messages.
 constexpr int kHiddenWaitMs = 250;
+// The window class (X11) and application id (Wayland) that the desktop entry names.
+constexpr const char* kWindowClass = "quarnex";
+
+// X11 gets a UTF-8 title (_NET_WM_NAME) only while the character locale is UTF-8, and the
+// program runs in the C locale: this switches the character locale to C.UTF-8 for its
+// lifetime, where the system has it.
+class Utf8CharacterLocale {
+public:
+    Utf8CharacterLocale()
+    {
+        const char* now = std::setlocale(LC_CTYPE, nullptr);
+        previous_ = now != nullptr ? now : "C";
+        switched_ = std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
+    }
+    ~Utf8CharacterLocale()
+    {
+        if (switched_)
+            std::setlocale(LC_CTYPE, previous_.c_str());
+    }
+    Utf8CharacterLocale(const Utf8CharacterLocale&) = delete;
+    Utf8CharacterLocale& operator=(const Utf8CharacterLocale&) = delete;
+
+private:
+    std::string previous_;
+    bool switched_ = false;
+};
 
 // The converter for an SDL texture format, or nullptr. Formats with an alpha channel are
 // left out: the frame carries no opacity.
@@ -235,6 +262,10 @@ int SdlDisplay::openDisplay(std::string_view title, int width, int height)
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Switching to another program leaves the full-screen magazine where it is.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The class the desktop entry names, whatever this program's file is called (a packed
+    // issue carries its own name); one set by the user stays.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
     if (!chooseVideoDriver())
         return failOpen("no display");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
@@ -264,8 +295,11 @@ int SdlDisplay::openDisplay(std::string_view title, int width, int height)
     } else if (windowedFlag() && borderlessFlag()) {
         windowFlags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI;
     }
-    window_ = SDL_CreateWindow(titleText.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
-                               windowHeight, windowFlags);
+    {
+        const Utf8CharacterLocale titleLocale;
+        window_ = SDL_CreateWindow(titleText.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
+                                   windowHeight, windowFlags);
+    }
     if (window_ == nullptr)
         return failOpen("cannot create the window");
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quarnex {
@@ -59,10 +60,24 @@ RECT monitorRect(HWND window, bool workArea)
     return workArea ? info.rcWork : info.rcMonitor;
 }
 
-// Shows the Yes/No question; Yes means full screen.
-bool askForFullScreen(const std::string& title, const std::string& question)
+// The window class of the magazine's window: the same name whatever the title says.
+constexpr wchar_t kClassName[] = L"QUARNEX";
+
+// UTF-8 text as the system's wide strings hold it, so the title keeps its dash on every code page.
+std::wstring wideText(std::string_view text)
 {
-    return MessageBoxA(nullptr, question.c_str(), title.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+    const int size = static_cast<int>(text.size());
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<size_t>(std::max(length, 0)), L'\0');
+    if (length > 0)
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
+    return wide;
+}
+
+// Shows the Yes/No question; Yes means full screen.
+bool askForFullScreen(const std::wstring& title, const std::string& question)
+{
+    return MessageBoxW(nullptr, wideText(question).c_str(), title.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 class Win32Display final : public DisplayWindow {
@@ -99,7 +114,7 @@ private:
     DisplaySettings settings_;
     FramePacer pacer_;
     HINSTANCE instance_ = nullptr;
-    std::string className_;
+    std::wstring title_;
     bool classRegistered_ = false;
     HWND window_ = nullptr;
     bool borderless_ = false;
@@ -139,26 +154,26 @@ int Win32Display::openDisplay(std::string_view title, int width, int height)
     frameInfo_.bmiHeader.biBitCount = 32;
     frameInfo_.bmiHeader.biCompression = BI_RGB;
 
-    className_ = std::string(title);
-    instance_ = GetModuleHandleA(nullptr);
-    WNDCLASSEXA windowClass{};
+    title_ = wideText(title);
+    instance_ = GetModuleHandleW(nullptr);
+    WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.style = CS_HREDRAW | CS_VREDRAW;
     windowClass.lpfnWndProc = &Win32Display::windowProc;
     windowClass.hInstance = instance_;
-    windowClass.hIcon = LoadIconA(instance_, MAKEINTRESOURCEA(kIconResource));
-    windowClass.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW, for the frame
+    windowClass.hIcon = LoadIconW(instance_, MAKEINTRESOURCEW(kIconResource));
+    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW, for the frame
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    windowClass.lpszClassName = className_.c_str();
-    if (RegisterClassExA(&windowClass) == 0)
+    windowClass.lpszClassName = kClassName;
+    if (RegisterClassExW(&windowClass) == 0)
         return failOpen("cannot register the window class");
     classRegistered_ = true;
 
     // The reader's --window wins over a full screen asked for by the program.
     const bool fullScreen =
-        settings_.fullScreen && (askFlag() ? askForFullScreen(className_, question()) : !windowedFlag());
+        settings_.fullScreen && (askFlag() ? askForFullScreen(title_, question()) : !windowedFlag());
     borderless_ = !fullScreen && windowedFlag() && borderlessFlag();
-    window_ = CreateWindowExA(0, className_.c_str(), className_.c_str(), fullScreen || borderless_ ? kPopupStyle : kWindowStyle,
+    window_ = CreateWindowExW(0, kClassName, title_.c_str(), fullScreen || borderless_ ? kPopupStyle : kWindowStyle,
                               CW_USEDEFAULT, CW_USEDEFAULT, width, height, nullptr, nullptr, instance_, this);
     if (window_ == nullptr)
         return failOpen("cannot create the window");
@@ -279,12 +294,12 @@ bool Win32Display::handleKey(UINT message, WPARAM wParam, LPARAM lParam)
 LRESULT CALLBACK Win32Display::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
     auto* display = reinterpret_cast<Win32Display*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     if (display == nullptr || display->window_ != window)
-        return DefWindowProcA(window, message, wParam, lParam);
+        return DefWindowProcW(window, message, wParam, lParam);
     return display->handleMessage(message, wParam, lParam);
 }
 
@@ -373,16 +388,16 @@ LRESULT Win32Display::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     default:
         break;
     }
-    return DefWindowProcA(window_, message, wParam, lParam);
+    return DefWindowProcW(window_, message, wParam, lParam);
 }
 
 void Win32Display::pumpMessages()
 {
     beginMessagePump();
     MSG message;
-    while (window_ != nullptr && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    while (window_ != nullptr && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&message);
-        DispatchMessageA(&message);
+        DispatchMessageW(&message);
     }
     // A key found held at the focus may go up while another window has the keys.
     if (window_ != nullptr && keyboard_.holdsFound())
@@ -483,7 +498,7 @@ void Win32Display::closeDisplay()
         SetThreadExecutionState(ES_CONTINUOUS);
     }
     if (classRegistered_)
-        UnregisterClassA(className_.c_str(), instance_);
+        UnregisterClassW(kClassName, instance_);
     classRegistered_ = false;
     haveWindowedPlace_ = false;
     holdsFrame_ = false;

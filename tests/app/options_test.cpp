@@ -69,6 +69,36 @@ TEST(OptionsTest, AnIssueFolder)
     EXPECT_EQ(parse({"--issue="}).error, "'--issue' needs a folder");
 }
 
+TEST(OptionsTest, WhereTheReaderStarts)
+{
+    struct Case {
+        std::vector<std::string_view> arguments;
+        bool skipIntro;
+        int article;
+    };
+    const Case cases[] = {
+        {{}, false, 0},
+        {{"--skip-intro"}, true, 0},
+        {{"--article=1"}, true, 1},
+        {{"--article", "20", "--window"}, true, 20},
+        {{"--article=3", "--article=14"}, true, 14},
+        {{"--skip-intro", "--article=10"}, true, 10},
+    };
+    for (const Case& c : cases) {
+        const Options options = parse(c.arguments);
+        EXPECT_EQ(options.action, Options::Action::kRun) << options.error;
+        EXPECT_EQ(options.skipIntro, c.skipIntro);
+        EXPECT_EQ(options.startArticle, c.article);
+    }
+    for (const std::string_view wrong : {"0", "21", "-1", "2.5", "x", "", "1e1x"}) {
+        const std::string argument = "--article=" + std::string(wrong);
+        EXPECT_EQ(parse({argument}).error,
+                  "'--article' takes a whole number from 1 to 20, not '" + std::string(wrong) + "'")
+            << wrong;
+    }
+    EXPECT_EQ(parse({"--skip-intro=yes"}).error, "--skip-intro takes no value");
+}
+
 TEST(OptionsTest, ErrorsNameTheArgument)
 {
     EXPECT_EQ(parse({"--frobnicate"}).error, "unknown option '--frobnicate'");
@@ -83,7 +113,7 @@ TEST(OptionsTest, HelpNamesEveryOptionAndTheVersionIsOneLine)
 {
     const std::string help = usageText();
     for (const char* option : {"--fullscreen", "--window", "--scale=MODE", "sharp", "integer", "nearest", "smooth",
-                               "--issue=DIR", "--help", "--version", "Alt+Enter"})
+                               "--issue=DIR", "--article=N", "--skip-intro", "--help", "--version", "Alt+Enter"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     const std::string version = versionText();
     EXPECT_EQ(version.rfind("quarnex ", 0), 0u);

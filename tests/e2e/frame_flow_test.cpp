@@ -1,6 +1,7 @@
 // The magazine's frames flow one way: every presented frame books its own time once, the
 // frames of a page change included, the frame hook follows every present, and a frame shows
 // the page where its own input put it.
+#include "app/page_view.h"
 #include "tests/e2e/magazine_rig.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,37 @@ TEST(FrameFlowTest, TheFrameHookFollowsEveryPresentFadesAndWipesIncluded)
     ASSERT_EQ(rig.run(), 0);
     EXPECT_GT(hooks, kClick + kPageChangeFrames);
     EXPECT_EQ(hooks, rig.display.frameCount());
+}
+
+// Started past the intro: the release wait still holds the screen black while Escape is down,
+// then the reader opens at once, at the article asked for or at its own first, module playing.
+TEST(FrameFlowTest, SkippingTheIntroOpensTheReaderAfterTheReleaseWait)
+{
+    struct Case {
+        int article;
+        int shown;
+        int menu;  // the menu shown: the one that lists the article, else the reader's first
+    };
+    for (const Case c : {Case{0, kFirstArticle, 2}, Case{3, 3, 1}, Case{17, 17, 2}, Case{kHelpArticle, kHelpArticle, 2}}) {
+        SCOPED_TRACE(c.article);
+        MagazineRig rig("start key-down escape\n" + at(5, "key-up escape") + at(20, "key-down escape") +
+                        at(21, "key-up escape"));
+        rig.magazine->skipIntro(c.article);
+        bool introSeen = false;
+        int firstReading = -1;
+        rig.observeFrames([&](int frame) {
+            introSeen = introSeen || rig.magazine->introRunning();
+            if (firstReading < 0 && rig.magazine->reading())
+                firstReading = frame;
+        });
+        ASSERT_EQ(rig.run(), 0);
+        EXPECT_FALSE(introSeen);
+        EXPECT_GE(firstReading, 5) << "the reader opened while Escape was still held";
+        EXPECT_LE(firstReading, 8);
+        EXPECT_EQ(rig.magazine->pageView().article(), c.shown);
+        EXPECT_EQ(rig.reader().menu, c.menu);
+        EXPECT_GT(rig.driver().readerPhase, 0);
+    }
 }
 
 // Rules (a long article), then the scroll bar pressed and dragged down: each frame shows the

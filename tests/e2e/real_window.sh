@@ -202,7 +202,14 @@ for size in 1024x768 1920x1080 2560x1440; do
   xdotool key alt+Return
   sleep 2
   shot window
-  window=$(xdotool search --name 'CODED BY BRISKEL' | head -1)
+  # The taskbar finds the desktop entry by the window's class; the title names the program
+  # before the greeting.
+  class=$(sed -n 's/^StartupWMClass=//p' packaging/org.quarnex.Quarnex.desktop)
+  [ -n "$class" ] || fail "the desktop entry names no window class"
+  window=$(xdotool search --class "^$class\$" | head -1)
+  [ -n "$window" ] || fail "no window of the desktop entry's class $class"
+  title=$(xprop -id "$window" _NET_WM_NAME)
+  [ "$title" = '_NET_WM_NAME(UTF8_STRING) = "QUARNEX — CODED BY BRISKEL :-)"' ] || fail "the window's title is $title"
   read -r x y width height < <(xwininfo -id "$window" |
     awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF}
          END {print x, y, w, h}')

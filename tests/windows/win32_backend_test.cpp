@@ -79,8 +79,9 @@ protected:
             GTEST_SKIP() << "no screen";
         display = createWin32Display(keys, clock, DisplaySettings{.fullScreen = false});
         display->setCloseOnEscape(0);
-        ASSERT_EQ(display->openDisplay("QUARNEX WINDOW TEST", 800, 600), 1);
-        window = FindWindowA("QUARNEX WINDOW TEST", nullptr);
+        // A title in UTF-8 reaches the window whole, dash included.
+        ASSERT_EQ(display->openDisplay("QUARNEX \xE2\x80\x94 WINDOW TEST", 800, 600), 1);
+        window = FindWindowW(L"QUARNEX", L"QUARNEX \u2014 WINDOW TEST");
         ASSERT_NE(window, nullptr);
         present();
     }
