@@ -1,7 +1,7 @@
 #include "app/options.h"
 
 #include "app/version.h"
-#include "assets/issue_counts.h"
+#include "issue/issue_counts.h"
 #include "platform/command_line.h"
 #include "platform/decimal.h"
 
