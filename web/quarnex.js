@@ -138,6 +138,27 @@ Module.qx = {
     this.pushed += frames;
   },
   pushed: 0,
+  // The issue the page carries (null for none; empty when its text is not base64).
+  carried: undefined,
+  carriedIssue() {
+    if (this.carried === undefined) {
+      const element = document.getElementById('issue');
+      const text = element ? element.textContent.replace(/\s+/g, '') : '';
+      try {
+        this.carried = text ? Uint8Array.from(atob(text), (c) => c.charCodeAt(0)) : null;
+      } catch (error) {
+        this.carried = new Uint8Array(0);
+      }
+    }
+    return this.carried;
+  },
+  issueSize() {
+    const carried = this.carriedIssue();
+    return carried ? carried.length : -1;
+  },
+  copyIssue(out) {
+    HEAPU8.set(this.carriedIssue(), out);
+  },
   error(text) {
     console.error(text);
     document.getElementById('status').textContent = text;
@@ -313,3 +334,5 @@ Module.onRuntimeInitialized = () => {
   document.getElementById('again').addEventListener('click', () => location.reload());
 };
 Module.onExit = (status) => Module.qx.ended(status);
+// What the program reports on its standard error (a damaged issue, say) is a line on the page.
+Module.printErr = (text) => Module.qx.error(text);

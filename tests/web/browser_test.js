@@ -2,7 +2,8 @@
 // sound in real time, a tune switch, the reader (its first page as the Linux build draws it,
 // its text in the page for screen readers and the browser's find), scrolling by key, wheel and
 // scroll bar, a menu click with the address following, back, the other skin, and the end; a
-// link to an article and line; then the single-file page opened from disk.   Usage: node browser_test.js WEB_BUILD WORK CHROMIUM
+// link to an article and line; then the single-file page opened from disk, and a copy of it
+// packed with the test issue, whole and damaged.   Usage: node browser_test.js WEB_BUILD WORK CHROMIUM
 const { chromium } = require('playwright-core');
 const { execFileSync, spawnSync } = require('child_process');
 const fs = require('fs');
@@ -199,6 +200,43 @@ async function fromDisk(browser) {
   await page.close();
 }
 
+// The single-file page packed with the test issue shows that issue; a copy with one byte of
+// its issue changed says so on a line and does not start.
+async function packed(browser) {
+  const open = async (file) => {
+    const page = await browser.newPage({ viewport: { width: 800, height: 600 }, deviceScaleFactor: 1 });
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    await page.goto('file://' + file + '#skipintro');
+    await page.waitForSelector('#start:not([disabled])', { timeout: 30000 });
+    await page.click('#start');
+    return { page, errors };
+  };
+  const whole = await open(path.join(work, 'packed.html'));
+  await whole.page.waitForTimeout(5000);
+  const shown = differing(await canvasShot(whole.page, 'packed-11'), path.join(work, 'fixture-11.png'));
+  console.log(`web browser: the packed page: ${shown} pixels differ from the test issue's page 11`);
+  if (!(shown < 8000)) fail('the page packed with the test issue does not show it');
+  const status = await whole.page.textContent('#status');
+  if (status || whole.errors.length) fail('the packed page reported: ' + [status, ...whole.errors].join('; '));
+  await whole.page.close();
+
+  const text = fs.readFileSync(path.join(work, 'packed.html'), 'latin1');
+  const element = '<script id="issue" type="application/octet-stream">';
+  const at = text.indexOf(element) + element.length + 4000;
+  const damagedFile = path.join(work, 'damaged.html');
+  fs.writeFileSync(damagedFile, text.slice(0, at) + (text[at] === 'A' ? 'B' : 'A') + text.slice(at + 1), 'latin1');
+  const damaged = await open(damagedFile);
+  await damaged.page.waitForSelector('#end-screen', { state: 'visible', timeout: 10000 });
+  const line = await damaged.page.textContent('#status');
+  const frames = await damaged.page.evaluate(() => Module.qx.frames);
+  console.log(`web browser: the damaged page says "${line}", after ${frames} frames`);
+  if (!line.includes('the issue carried by this page is damaged: its checksum does not match'))
+    fail(`the damaged page says "${line}"`);
+  if (frames !== 0) fail('the damaged page started the magazine');
+  await damaged.page.close();
+}
+
 (async () => {
   const browser = await chromium.launch({
     executablePath,
@@ -209,6 +247,7 @@ async function fromDisk(browser) {
     await served(browser, webBuild);
     await linked(browser);
     await fromDisk(browser);
+    await packed(browser);
   } finally {
     await browser.close();
   }
