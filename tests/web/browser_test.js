@@ -279,6 +279,7 @@ async function packed(browser) {
   const shown = differing(await canvasShot(whole.page, 'packed-11'), path.join(work, 'fixture-11.png'));
   console.log(`web browser: the packed page: ${shown} pixels differ from the test issue's page 11`);
   if (!(shown < 8000)) fail('the page packed with the test issue does not show it');
+  if ((await whole.page.title()) !== 'QUARNEX TEST ISSUE') fail(`the packed page's title is "${await whole.page.title()}"`);
   const status = await whole.page.textContent('#status');
   if (status || whole.errors.length) fail('the packed page reported: ' + [status, ...whole.errors].join('; '));
   await whole.page.close();

@@ -3,6 +3,7 @@
 // single-file web page that carries it.
 #include "platform/platform.h"
 #include "tools/issue/compiled_issue.h"
+#include "tools/issue/cp437.h"
 #include "tools/issue/issue_image.h"
 #include "tools/issue/packed_program.h"
 #include "tools/quarnex-tool/commands.h"
@@ -51,9 +52,27 @@ std::string base64(std::span<const uint8_t> bytes)
     return text;
 }
 
+// Code-page-437 text as the UTF-8 text of an HTML element.
+std::string htmlText(std::string_view text)
+{
+    std::string escaped;
+    for (const char c : text) {
+        if (c == '&')
+            escaped += "&amp;";
+        else if (c == '<')
+            escaped += "&lt;";
+        else if (c == '>')
+            escaped += "&gt;";
+        else
+            issue::appendUtf8(escaped, issue::cp437ToUnicode(uint8_t(c)));
+    }
+    return escaped;
+}
+
 // The page with payload as the content of its issue element, replacing any issue it carried
-// before. False when the page has not exactly one such element.
-bool packPage(std::string_view page, std::span<const uint8_t> payload, std::string& packed)
+// before, and the issue's title as the page's. False when the page has not exactly one issue
+// element.
+bool packPage(std::string_view page, std::span<const uint8_t> payload, std::string_view title, std::string& packed)
 {
     const size_t start = page.find(kIssueElement);
     if (start == std::string_view::npos || page.find(kIssueElement, start + 1) != std::string_view::npos)
@@ -66,6 +85,10 @@ bool packPage(std::string_view page, std::span<const uint8_t> payload, std::stri
     packed.assign(page.substr(0, content));
     packed += base64(payload);
     packed += page.substr(end);
+    const size_t titleStart = packed.find("<title>");
+    const size_t titleEnd = packed.find("</title>");
+    if (titleStart != std::string::npos && titleEnd != std::string::npos && titleStart < titleEnd && titleEnd < start)
+        packed.replace(titleStart + 7, titleEnd - titleStart - 7, htmlText(title));
     return true;
 }
 
@@ -115,7 +138,8 @@ int run(const Invocation& args)
     if (web) {
         std::string page;
         const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        if (!packPage(text, issue::issueWithTrailer(issue::encodeIssueImage(compiled->issue())), page))
+        if (!packPage(text, issue::issueWithTrailer(issue::encodeIssueImage(compiled->issue())),
+                      compiled->bundle().issueTitle, page))
             return args.fail("'" + program.string() + "' is not the single-file quarnex page (quarnex-onefile.html)");
         packed.assign(page.begin(), page.end());
     } else if (!issue::packProgram(bytes, issue::encodeIssueImage(compiled->issue()), packed, error)) {
