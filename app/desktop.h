@@ -4,8 +4,10 @@
 
 #include "issue/bundle.h"
 #include "display/display.h"
+#include "issue/packed_program.h"
 
 #include <functional>
+#include <string>
 
 namespace quarnex {
 
@@ -14,6 +16,15 @@ class Magazine;
 // Makes the standard output and error reach the user before anything is printed (on Windows a
 // windowed program has them only when started from a console).
 void connectStandardStreams();
+
+// The issue this program carries, and what carries it, for a message about it: on the
+// desktop the program's own file, in a browser the page around the program.
+struct OwnIssue {
+    issue::CarriedIssue carried;
+    std::string carrier;  // the program's path, or "this page"
+    std::string kind;     // "program" or "page"
+};
+OwnIssue ownCarriedIssue();
 
 // Called after every frame the magazine shows, with the clock's time in seconds.
 using BetweenFrames = std::function<void(Magazine& magazine, double now)>;

@@ -14,6 +14,12 @@ namespace quarnex {
 // A program on this desktop has its standard streams from the start.
 void connectStandardStreams() {}
 
+OwnIssue ownCarriedIssue()
+{
+    const std::filesystem::path program = programFile();
+    return {issue::readOwnCarriedIssue(program), program.string(), "program"};
+}
+
 int runOnDesktop(const IssueBundle& issue, const DisplaySettings& settings, const BetweenFrames& betweenFrames)
 {
     SystemClock clock;

@@ -14,15 +14,34 @@
 
 #include <emscripten.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace quarnex {
 namespace {
 
 // The page's end screen; the program's return is not seen by the page once it has slept.
 EM_JS(void, qxEnded, (int status), { Module.qx.ended(status); });
+// The size of the issue image and trailer the page carries (quarnex-tool pack --web), -1 when
+// it carries none; qxCopyIssue copies them to out.
+EM_JS(int, qxIssueSize, (), { return Module.qx.issueSize(); });
+EM_JS(void, qxCopyIssue, (uint8_t * out), { Module.qx.copyIssue(out); });
 
 }  // namespace
 
 void connectStandardStreams() {}
+
+OwnIssue ownCarriedIssue()
+{
+    OwnIssue own{{}, "this page", "page"};
+    const int size = qxIssueSize();
+    if (size < 0)
+        return own;
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    qxCopyIssue(bytes.data());
+    own.carried = issue::findIssueWithTrailer(bytes);
+    return own;
+}
 
 int runOnDesktop(const IssueBundle& issue, const DisplaySettings& settings, const BetweenFrames& betweenFrames)
 {

@@ -32,6 +32,12 @@ void connectStandardStreams()
         std::freopen("CONOUT$", "w", stderr);
 }
 
+OwnIssue ownCarriedIssue()
+{
+    const std::filesystem::path program = programFile();
+    return {issue::readOwnCarriedIssue(program), program.string(), "program"};
+}
+
 int runOnDesktop(const IssueBundle& issue, const DisplaySettings& settings, const BetweenFrames& betweenFrames)
 {
     Win32Clock clock;

@@ -7,7 +7,6 @@
 #include "platform/platform.h"
 #include "issue/compiled_issue.h"
 #include "issue/issue_image.h"
-#include "issue/packed_program.h"
 
 #include <cstdio>
 
@@ -39,8 +38,8 @@ BetweenFrames withStart(const Options& options, BetweenFrames then)
 // live, else the built-in one. A carried issue that is damaged is refused, never replaced.
 int runChosenIssue(const Options& options)
 {
-    const std::filesystem::path program = programFile();
-    const issue::CarriedIssue carried = issue::readOwnCarriedIssue(program);
+    const OwnIssue own = ownCarriedIssue();
+    const issue::CarriedIssue& carried = own.carried;
     std::string problem = carried.problem;
     if (carried.status == issue::CarriedIssue::Status::kFound) {
         issue::Issue decoded;
@@ -52,8 +51,8 @@ int runChosenIssue(const Options& options)
         }
     }
     if (carried.status != issue::CarriedIssue::Status::kNone) {
-        printLine("quarnex: the issue carried by " + program.string() + " is damaged: " + problem +
-                  "; get a new copy of the program");
+        printLine("quarnex: the issue carried by " + own.carrier + " is damaged: " + problem + "; get a new copy of the " +
+                  own.kind);
         return 1;
     }
     if (!options.issueFolder.empty()) {

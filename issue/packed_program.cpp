@@ -297,17 +297,9 @@ CarriedIssue readOwnCarriedIssue(const std::filesystem::path& program)
     return carried;
 }
 
-bool packProgram(std::span<const uint8_t> program, std::span<const uint8_t> issueImage, std::vector<uint8_t>& packed,
-                 std::string& error)
+std::vector<uint8_t> issueWithTrailer(std::span<const uint8_t> issueImage)
 {
-    const std::optional<uint64_t> imageEnd = executableImageEnd(program.size(), spanReader(program));
-    if (!imageEnd) {
-        error = "not a program (neither ELF nor PE)";
-        return false;
-    }
-    packed.assign(program.begin(), program.begin() + std::ptrdiff_t(*imageEnd));
-    markPacked(packed);
-    packed.insert(packed.end(), issueImage.begin(), issueImage.end());
+    std::vector<uint8_t> payload(issueImage.begin(), issueImage.end());
     uint8_t trailer[kTrailerSize] = {};
     std::memcpy(trailer, kTrailerMagic, sizeof kTrailerMagic);
     const uint64_t size = issueImage.size();
@@ -318,7 +310,32 @@ bool packProgram(std::span<const uint8_t> program, std::span<const uint8_t> issu
         trailer[16 + i] = uint8_t(crc >> (8 * i));
         trailer[20 + i] = uint8_t(kTrailerVersion >> (8 * i));
     }
-    packed.insert(packed.end(), trailer, trailer + kTrailerSize);
+    payload.insert(payload.end(), trailer, trailer + kTrailerSize);
+    return payload;
+}
+
+CarriedIssue findIssueWithTrailer(std::span<const uint8_t> bytes)
+{
+    if (bytes.size() < kTrailerSize || std::memcmp(bytes.data() + bytes.size() - kTrailerSize, kTrailerMagic,
+                                                   sizeof kTrailerMagic) != 0)
+        return damaged("its trailer is missing or overwritten");
+    if (littleEndian(bytes.data() + bytes.size() - kTrailerSize + 8, 8) != bytes.size() - kTrailerSize)
+        return damaged("its size is not the one its trailer gives");
+    return issueBeforeTrailer(bytes.size(), bytes.data() + bytes.size() - kTrailerSize, spanReader(bytes));
+}
+
+bool packProgram(std::span<const uint8_t> program, std::span<const uint8_t> issueImage, std::vector<uint8_t>& packed,
+                 std::string& error)
+{
+    const std::optional<uint64_t> imageEnd = executableImageEnd(program.size(), spanReader(program));
+    if (!imageEnd) {
+        error = "not a program (neither ELF nor PE)";
+        return false;
+    }
+    packed.assign(program.begin(), program.begin() + std::ptrdiff_t(*imageEnd));
+    markPacked(packed);
+    const std::vector<uint8_t> payload = issueWithTrailer(issueImage);
+    packed.insert(packed.end(), payload.begin(), payload.end());
     return true;
 }
 

@@ -53,6 +53,12 @@ bool thisProgramWasPacked();
 // file no longer carries an intact issue.
 CarriedIssue readOwnCarriedIssue(const std::filesystem::path& program);
 
+// An issue image followed by its trailer, as a packed program ends.
+std::vector<uint8_t> issueWithTrailer(std::span<const uint8_t> issueImage);
+// Bytes that hold an issue image and its trailer and nothing else (what a packed web page
+// carries): found or damaged, never none.
+CarriedIssue findIssueWithTrailer(std::span<const uint8_t> bytes);
+
 // The program with issueImage as its carried issue, replacing any issue it carried before,
 // and its packed mark set where it has one. False with the reason when program is neither
 // ELF nor PE.

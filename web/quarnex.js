@@ -109,6 +109,7 @@ Module.qx = {
     }
     c.imageSmoothingEnabled = !!smooth;
     c.drawImage(source, x, y, w, h);
+    this.placed = [x, y, w, h, width, height];
     ++this.frames;
   },
   wait(seconds) {
@@ -138,6 +139,27 @@ Module.qx = {
     this.pushed += frames;
   },
   pushed: 0,
+  // The issue the page carries (null for none; empty when its text is not base64).
+  carried: undefined,
+  carriedIssue() {
+    if (this.carried === undefined) {
+      const element = document.getElementById('issue');
+      const text = element ? element.textContent.replace(/\s+/g, '') : '';
+      try {
+        this.carried = text ? Uint8Array.from(atob(text), (c) => c.charCodeAt(0)) : null;
+      } catch (error) {
+        this.carried = new Uint8Array(0);
+      }
+    }
+    return this.carried;
+  },
+  issueSize() {
+    const carried = this.carriedIssue();
+    return carried ? carried.length : -1;
+  },
+  copyIssue(out) {
+    HEAPU8.set(this.carriedIssue(), out);
+  },
   error(text) {
     console.error(text);
     document.getElementById('status').textContent = text;
@@ -170,6 +192,7 @@ Module.qx = {
     return wanted[0];
   },
   articleShown(article, line, title, text) {
+    document.body.classList.add('reading');
     document.getElementById('article-title').textContent = title;
     document.getElementById('article-text').textContent = text;
     document.getElementById('announce').textContent = 'Opened ' + title;
@@ -219,9 +242,16 @@ Module.qx = {
     window.addEventListener('blur', () => push([6, 0]));
     window.addEventListener('focus', () => push([6, 1]));
     const at = (e) => { const r = c.getBoundingClientRect(); return [3, Math.round(e.clientX - r.left), Math.round(e.clientY - r.top)]; };
-    c.addEventListener('pointermove', (e) => push(at(e)));
-    c.addEventListener('pointerdown', (e) => { c.setPointerCapture(e.pointerId); push(at(e)); push([4, e.button, 1]); e.preventDefault(); });
-    c.addEventListener('pointerup', (e) => { push(at(e)); push([4, e.button, 0]); });
+    // A finger is not a mouse: see touchStart.
+    c.addEventListener('pointermove', (e) => { if (e.pointerType === 'touch') this.touchMove(e, at); else push(at(e)); });
+    c.addEventListener('pointerdown', (e) => {
+      c.setPointerCapture(e.pointerId);
+      e.preventDefault();
+      if (e.pointerType === 'touch') { this.touchStart(e, at); return; }
+      push(at(e)); push([4, e.button, 1]);
+    });
+    c.addEventListener('pointerup', (e) => { if (e.pointerType === 'touch') this.touchEnd(e, at); else { push(at(e)); push([4, e.button, 0]); } });
+    c.addEventListener('pointercancel', (e) => { if (e.pointerType === 'touch') this.touchEnd(e, at, true); });
     c.addEventListener('contextmenu', (e) => e.preventDefault());
     c.addEventListener('wheel', (e) => {
       e.preventDefault();
@@ -241,6 +271,78 @@ Module.qx = {
     window.addEventListener('resize', fit);
     fit();
   },
+  // ---- touch ----
+  // One finger: a tap is a click where it lifts; a drag that starts on the scroll bar drags
+  // it as the mouse does; any other drag scrolls the page, a wheel notch (4 lines, 48 rows of
+  // the frame) for every 48 rows the finger moves.
+  touch: null,
+  touchSlop: 10,        // CSS pixels a tap may wander
+  notchRows: 48,
+  // The scroll bar's columns and rows in the frame, both skins' hot ranges widened for a finger.
+  barArea: [765, 190, 800, 571],
+  placed: null,         // where draw() put the frame: x, y, w, h in canvas pixels, frame width, height
+  frameRowsPerCss() {
+    const p = this.placed;
+    return p ? (this.canvas.height / this.canvas.clientHeight) * (p[5] / p[3]) : 1;
+  },
+  onScrollBar(e) {
+    const p = this.placed;
+    if (!p) return false;
+    const r = this.canvas.getBoundingClientRect();
+    const x = ((e.clientX - r.left) * (this.canvas.width / r.width) - p[0]) * (p[4] / p[2]);
+    const y = ((e.clientY - r.top) * (this.canvas.height / r.height) - p[1]) * (p[5] / p[3]);
+    const [x0, y0, x1, y1] = this.barArea;
+    return x >= x0 && x < x1 && y >= y0 && y < y1;
+  },
+  touchStart(e, at) {
+    document.body.classList.add('touch');
+    if (this.touch) return;
+    this.touch = { id: e.pointerId, x: e.clientX, y: e.clientY, mode: this.onScrollBar(e) ? 'bar' : 'tap', rest: 0 };
+    if (this.touch.mode === 'bar') { this.events.push(at(e)); this.events.push([4, 0, 1]); }
+  },
+  touchMove(e, at) {
+    const t = this.touch;
+    if (!t || t.id !== e.pointerId) return;
+    if (t.mode === 'bar') { this.events.push(at(e)); return; }
+    if (t.mode === 'tap' && Math.hypot(e.clientX - t.x, e.clientY - t.y) > this.touchSlop) t.mode = 'drag';
+    if (t.mode !== 'drag') return;
+    // The page follows the finger: moving it up scrolls on, as the wheel turned towards the user.
+    t.rest -= ((e.clientY - t.y) * this.frameRowsPerCss()) / this.notchRows;
+    t.y = e.clientY;
+    while (Math.abs(t.rest) >= 1) {
+      const notch = Math.sign(t.rest);
+      t.rest -= notch;
+      this.events.push([5, -notch]);
+    }
+  },
+  touchEnd(e, at, cancelled) {
+    const t = this.touch;
+    if (!t || t.id !== e.pointerId) return;
+    this.touch = null;
+    if (t.mode === 'bar') { this.events.push(at(e)); this.events.push([4, 0, 0]); return; }
+    if (t.mode !== 'tap' || cancelled) return;
+    this.events.push(at(e));
+    this.events.push([4, 0, 1]);
+    setTimeout(() => this.events.push([4, 0, 0]), 50);
+  },
+  // The strip over the page for what a finger has no way to do: leave the intro, a tune, a skin.
+  tapKey(key) {
+    this.events.push([1, key]);
+    setTimeout(() => this.events.push([2, key]), 100);
+    this.canvas.focus();
+  },
+  listenToStrip() {
+    if (navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches) document.body.classList.add('touch');
+    document.getElementById('touch-leave').addEventListener('click', () => this.tapKey(0x1B));
+    const tune = document.getElementById('touch-tune');
+    tune.addEventListener('change', () => {
+      if (tune.value) this.tapKey(0x6F + parseInt(tune.value, 10));
+      tune.value = '';
+    });
+    document.getElementById('touch-skin-1').addEventListener('click', () => this.tapKey(0x70));
+    document.getElementById('touch-skin-2').addEventListener('click', () => this.tapKey(0x71));
+  },
+
   async startSound() {
     const context = new AudioContext({ sampleRate: 44100, latencyHint: 'interactive' });
     const report = (d) => {
@@ -278,6 +380,7 @@ Module.qx = {
     document.body.classList.add('running');
     this.canvas.focus();
     this.listen();
+    this.listenToStrip();
     window.addEventListener('popstate', () => {
       const wanted = this.parseAddress(location.hash);
       if (wanted) { this.wanted = wanted; this.travelled = true; }
@@ -313,3 +416,5 @@ Module.onRuntimeInitialized = () => {
   document.getElementById('again').addEventListener('click', () => location.reload());
 };
 Module.onExit = (status) => Module.qx.ended(status);
+// What the program reports on its standard error (a damaged issue, say) is a line on the page.
+Module.printErr = (text) => Module.qx.error(text);

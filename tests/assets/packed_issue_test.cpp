@@ -238,6 +238,39 @@ TEST(PackedProgram, ADamagedPayloadIsRefusedNotIgnored)
     }
 }
 
+// What a packed web page carries: the issue and its trailer with nothing around them, so
+// bytes that are not exactly that are damaged, never a page without an issue.
+TEST(PackedProgram, AnIssueWithItsTrailerAloneIsFoundOrDamaged)
+{
+    const std::vector<uint8_t> image = encodeIssueImage(fixtureIssue());
+    const std::vector<uint8_t> payload = issueWithTrailer(image);
+    ASSERT_EQ(payload.size(), image.size() + kTrailerSize);
+    const CarriedIssue found = findIssueWithTrailer(payload);
+    EXPECT_EQ(found.status, CarriedIssue::Status::kFound);
+    EXPECT_EQ(found.image, image);
+    const size_t trailer = image.size();
+    const struct {
+        const char* name;
+        std::function<void(std::vector<uint8_t>&)> damage;
+        const char* problem;
+    } cases[] = {
+        {"flipped bit in the issue", [](auto& b) { b[1000] ^= 0x10; }, "its checksum does not match"},
+        {"size too small", [&](auto& b) { b[trailer + 8] ^= 4; }, "its size is not the one"},
+        {"a byte before the issue", [](auto& b) { b.insert(b.begin(), 0); }, "its size is not the one"},
+        {"a byte appended", [](auto& b) { b.push_back('\n'); }, "its trailer is missing"},
+        {"trailer cut", [](auto& b) { b.resize(b.size() - kTrailerSize); }, "its trailer is missing"},
+        {"nothing", [](auto& b) { b.clear(); }, "its trailer is missing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> bytes = payload;
+        c.damage(bytes);
+        const CarriedIssue damaged = findIssueWithTrailer(bytes);
+        EXPECT_EQ(damaged.status, CarriedIssue::Status::kDamaged);
+        EXPECT_NE(damaged.problem.find(c.problem), std::string::npos) << damaged.problem;
+    }
+}
+
 TEST(PackedProgram, HeadersTheLoaderDoesNotNeedMayBeDamaged)
 {
     // The trailer is read from the end of the file, so section headers that point nowhere

@@ -2,7 +2,9 @@
 // sound in real time, a tune switch, the reader (its first page as the Linux build draws it,
 // its text in the page for screen readers and the browser's find), scrolling by key, wheel and
 // scroll bar, a menu click with the address following, back, the other skin, and the end; a
-// link to an article and line; then the single-file page opened from disk.   Usage: node browser_test.js WEB_BUILD WORK CHROMIUM
+// link to an article and line; by touch: the strip, a drag on the page and on the scroll bar,
+// taps; then the single-file page opened from disk, and a copy of it
+// packed with the test issue, whole and damaged.   Usage: node browser_test.js WEB_BUILD WORK CHROMIUM
 const { chromium } = require('playwright-core');
 const { execFileSync, spawnSync } = require('child_process');
 const fs = require('fs');
@@ -180,6 +182,66 @@ async function linked(browser) {
   server.close();
 }
 
+// A finger on a touch screen, through Chromium's own touch events.
+async function touchDrag(cdp, from, to, steps = 10) {
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: from[0], y: from[1] }] });
+  for (let i = 1; i <= steps; ++i) {
+    const x = from[0] + ((to[0] - from[0]) * i) / steps, y = from[1] + ((to[1] - from[1]) * i) / steps;
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y }] });
+    await new Promise((resolve) => setTimeout(resolve, 30));
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+async function touched(browser) {
+  const server = await serve(webBuild);
+  const context = await browser.newContext({ viewport: { width: 800, height: 600 }, deviceScaleFactor: 1, hasTouch: true });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  const cdp = await context.newCDPSession(page);
+  await page.goto(`http://127.0.0.1:${server.address().port}/quarnex.html`);
+  await page.waitForSelector('#start:not([disabled])', { timeout: 30000 });
+  await page.tap('#start');
+  await page.waitForSelector('#touch-leave', { state: 'visible', timeout: 5000 });
+  await page.waitForTimeout(2000);
+  await page.selectOption('#touch-tune', '3');
+  await page.waitForTimeout(500);
+  await page.tap('#touch-leave');
+  await page.waitForTimeout(6000);
+  const first = differing(await canvasShot(page, 'touch-11'), path.join(work, 'page-11.png'));
+  console.log(`web browser: by touch: the strip left the intro; ${first} pixels differ from the Linux build's page 11`);
+  if (!(first < 8000)) fail("the strip's button did not leave the intro for the reader");
+  if (!(await page.isVisible('#touch-skin-2')) || (await page.isVisible('#touch-leave')))
+    fail('the strip does not offer the skins in the reader');
+
+  const moved = async (name, act, area) => {
+    const start = await canvasShot(page, name + '-before');
+    await act();
+    await page.waitForTimeout(1200);
+    const changed = differing(await canvasShot(page, name + '-after'), start, area);
+    console.log(`web browser: ${name}: ${changed} pixels changed`);
+    if (!(changed > 20000)) fail(`${name} did not move the page`);
+  };
+  // 200 rows up are four wheel notches of 4 lines; the thumb dragged down goes much further.
+  await moved('a drag on the page', () => touchDrag(cdp, [400, 450], [400, 250]));
+  const dragged = await page.evaluate(() => location.hash);
+  if (dragged !== '#article=11&line=16') fail(`after a drag of 200 rows on the page the address is "${dragged}"`);
+  await moved('a drag on the scroll bar', () => touchDrag(cdp, [783, 240], [783, 450]));
+  const barLine = parseInt((await page.evaluate(() => location.hash)).split('line=')[1], 10);
+  console.log(`web browser: by touch: the page drag reached line 16, the scroll bar drag line ${barLine}`);
+  if (!(barLine > 40)) fail(`a drag on the scroll bar reached line ${barLine} only`);
+  await page.touchscreen.tap(200, 88);
+  await page.waitForTimeout(4000);
+  const letters = differing(await canvasShot(page, 'touch-14'), path.join(work, 'page-14.png'));
+  console.log(`web browser: a tap on the letters: ${letters} pixels differ from the Linux build's page`);
+  if (!(letters < 8000)) fail('a tap on a menu entry did not open its article');
+  await moved('the Carbon skin from the strip', () => page.tap('#touch-skin-2'), '800x600+0+0');
+  if (errors.length) fail('the page by touch reported: ' + errors.join('; '));
+  await context.close();
+  server.close();
+}
+
 async function fromDisk(browser) {
   const page = await browser.newPage({ viewport: { width: 800, height: 600 } });
   const errors = [];
@@ -199,6 +261,45 @@ async function fromDisk(browser) {
   await page.close();
 }
 
+// The single-file page packed with the test issue shows that issue; a copy with one byte of
+// its issue changed says so on a line and does not start.
+async function packed(browser) {
+  const open = async (file) => {
+    const page = await browser.newPage({ viewport: { width: 800, height: 600 }, deviceScaleFactor: 1 });
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    await page.goto('file://' + file + '#skipintro');
+    await page.waitForSelector('#start:not([disabled])', { timeout: 30000 });
+    await page.click('#start');
+    return { page, errors };
+  };
+  const whole = await open(path.join(work, 'packed.html'));
+  await whole.page.waitForFunction(() => document.body.classList.contains('reading'), null, { timeout: 20000 });
+  await whole.page.waitForTimeout(3000);
+  const shown = differing(await canvasShot(whole.page, 'packed-11'), path.join(work, 'fixture-11.png'));
+  console.log(`web browser: the packed page: ${shown} pixels differ from the test issue's page 11`);
+  if (!(shown < 8000)) fail('the page packed with the test issue does not show it');
+  if ((await whole.page.title()) !== 'QUARNEX TEST ISSUE') fail(`the packed page's title is "${await whole.page.title()}"`);
+  const status = await whole.page.textContent('#status');
+  if (status || whole.errors.length) fail('the packed page reported: ' + [status, ...whole.errors].join('; '));
+  await whole.page.close();
+
+  const text = fs.readFileSync(path.join(work, 'packed.html'), 'latin1');
+  const element = '<script id="issue" type="application/octet-stream">';
+  const at = text.indexOf(element) + element.length + 4000;
+  const damagedFile = path.join(work, 'damaged.html');
+  fs.writeFileSync(damagedFile, text.slice(0, at) + (text[at] === 'A' ? 'B' : 'A') + text.slice(at + 1), 'latin1');
+  const damaged = await open(damagedFile);
+  await damaged.page.waitForSelector('#end-screen', { state: 'visible', timeout: 10000 });
+  const line = await damaged.page.textContent('#status');
+  const frames = await damaged.page.evaluate(() => Module.qx.frames);
+  console.log(`web browser: the damaged page says "${line}", after ${frames} frames`);
+  if (!line.includes('the issue carried by this page is damaged: its checksum does not match'))
+    fail(`the damaged page says "${line}"`);
+  if (frames !== 0) fail('the damaged page started the magazine');
+  await damaged.page.close();
+}
+
 (async () => {
   const browser = await chromium.launch({
     executablePath,
@@ -208,7 +309,9 @@ async function fromDisk(browser) {
   try {
     await served(browser, webBuild);
     await linked(browser);
+    await touched(browser);
     await fromDisk(browser);
+    await packed(browser);
   } finally {
     await browser.close();
   }

@@ -26,4 +26,7 @@ trap 'rm -rf "$work"' EXIT
 "$host_build/tools/quarnex-tool/quarnex-tool" page 14 -o "$work/page-14.png"
 "$host_build/tools/quarnex-tool/quarnex-tool" page 12 --top 40 -o "$work/page-12-40.png"
 "$host_build/tools/quarnex-tool/quarnex-tool" export --text "$work/text"
+"$host_build/tools/quarnex-tool/quarnex-tool" page 11 --issue tests/fixtures/issue -o "$work/fixture-11.png"
+"$host_build/tools/quarnex-tool/quarnex-tool" pack tests/fixtures/issue --web --page "$web_build/quarnex-onefile.html" \
+  -o "$work/packed.html" >/dev/null
 NODE_PATH=$modules/node_modules node tests/web/browser_test.js "$web_build" "$work" "$chromium"
