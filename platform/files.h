@@ -12,6 +12,10 @@
 
 namespace quarnex {
 
+// Why path cannot be read as a regular file ("no such file", "it is a folder", "it is a pipe",
+// a loop of links, no permission), found without opening it; empty when it can be.
+std::string unreadableReason(const std::filesystem::path& path);
+
 // Reads a regular file of at most maxBytes; false with the reason otherwise.
 bool readFile(const std::filesystem::path& path, size_t maxBytes, std::vector<uint8_t>& bytes, std::string& error);
 bool readTextFile(const std::filesystem::path& path, size_t maxBytes, std::string& text, std::string& error);

@@ -162,6 +162,15 @@ TEST(Manifest, QuotedValuesKeepTheirSpacesAndTextsBecomeCp437)
     EXPECT_EQ(manifest.title.line, 3);
 }
 
+TEST(Manifest, AByteOrderMarkBeforeTheFirstLineIsDropped)
+{
+    Diagnostics diagnostics;
+    const Manifest manifest = parseManifest("\xEF\xBB\xBFtitle = Zine\r\n", "m", diagnostics);
+    EXPECT_TRUE(diagnostics.all().empty());
+    EXPECT_EQ(manifest.title.value, "Zine");
+    EXPECT_EQ(manifest.title.line, 1);
+}
+
 TEST_F(IssueCopy, ScrollTextLongerThan920CharactersIsAnError)
 {
     setManifestLine("scroll.3", "scroll.3 = \"" + std::string(800, '*') + "\"");
@@ -263,7 +272,20 @@ TEST_F(IssueCopy, ImagesMustBePalettePngsOfTheirSize)
         rgb[29 + i] = uint8_t(crc >> (24 - 8 * i));
     std::ofstream(dir_ / "fonts/glyphs.png", std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(rgb.data()), std::streamsize(rgb.size()));
+    // A file of a few hundred bytes that declares 16384 x 16384: refused from its header,
+    // before a quarter of a gigabyte is set aside for its pixels.
+    std::vector<uint8_t> huge = png;
+    for (const size_t at : {18u, 22u}) {
+        huge[at] = 0x40;
+        huge[at + 1] = 0;
+    }
+    const uLong hugeCrc = crc32(0, huge.data() + 12, 17);
+    for (int i = 0; i < 4; ++i)
+        huge[29 + i] = uint8_t(hugeCrc >> (24 - 8 * i));
+    std::ofstream(dir_ / "skins/grunge.png", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(huge.data()), std::streamsize(huge.size()));
     EXPECT_EQ(load(), (std::vector<std::string>{
+                          at("skin.1", 10) + "skins/grunge.png: image is 16384x16384; skin.1 must be 800x600",
                           at("skin.2", 10) + "skins/carbon.png: image is 10x10; skin.2 must be 800x600",
                           at("font.glyphs", 15) + "fonts/glyphs.png: not an 8-bit palette PNG (save it as indexed colour with 256 colours)",
                           at("font.big", 12) + "fonts/bigfont.png: not a PNG file",

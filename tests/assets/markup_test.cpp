@@ -101,6 +101,11 @@ TEST(Markup, CompilerAddsTheEndLine)
     Diagnostics diagnostics;
     EXPECT_EQ(parseArticle("one\r\ntwo\r\n", "a.txt", diagnostics).rows.size(), 3u);
     EXPECT_EQ(parseArticle("one\n\n", "a.txt", diagnostics).rows.size(), 3u);
+    // A byte-order mark is dropped, not taken for text.
+    const Article marked = parseArticle("\xEF\xBB\xBFone\r\n", "a.txt", diagnostics);
+    ASSERT_EQ(marked.rows.size(), 2u);
+    EXPECT_EQ(marked.rows[0].text, "one");
+    EXPECT_FALSE(diagnostics.hasErrors());
 }
 
 TEST(Markup, ErrorsNameFileLineAndColumn)

@@ -17,9 +17,9 @@ constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
 // of at most kMaxFileBytes. Returns an empty string, or what is wrong.
 std::string readFile(const std::filesystem::path& path, const std::filesystem::path& dir, std::vector<uint8_t>& bytes)
 {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return "file '" + path.string() + "' does not exist";
+    if (std::string reason = unreadableReason(path); !reason.empty())
+        return reason == "no such file" ? "file '" + path.string() + "' does not exist"
+                                        : "cannot read '" + path.string() + "': " + reason;
     // A link may not lead out of the folder: what an issue names is all it may carry.
     if (!resolvesInside(path, dir))
         return "'" + path.string() + "' leads outside the issue folder";
@@ -80,14 +80,25 @@ public:
         std::vector<uint8_t> bytes;
         if (!readNamed(entry, key, bytes))
             return;
+        const auto wrongSize = [&](uint32_t w, uint32_t h) {
+            error(entry, entry.value + ": image is " + std::to_string(w) + "x" + std::to_string(h) + "; " + key +
+                             " must be " + std::to_string(width) + "x" + std::to_string(height));
+        };
+        // A picture larger than its slot is refused from its header: a small file may declare
+        // one of gigabytes.
+        uint32_t declaredWidth = 0, declaredHeight = 0;
+        if (pngHeaderSize(bytes, declaredWidth, declaredHeight) &&
+            (declaredWidth > uint32_t(width) || declaredHeight > uint32_t(height))) {
+            wrongSize(declaredWidth, declaredHeight);
+            return;
+        }
         std::string problem;
         if (!decodePalettePng(bytes, image, problem)) {
             error(entry, entry.value + ": " + problem);
             return;
         }
         if (image.width != width || image.height != height) {
-            error(entry, entry.value + ": image is " + std::to_string(image.width) + "x" + std::to_string(image.height) +
-                             "; " + key + " must be " + std::to_string(width) + "x" + std::to_string(height));
+            wrongSize(uint32_t(image.width), uint32_t(image.height));
             image = PaletteImage{};
         }
     }
