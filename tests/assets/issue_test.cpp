@@ -189,6 +189,19 @@ TEST_F(IssueCopy, MissingAndOutsideFilesAreNamed)
                       }));
 }
 
+TEST_F(IssueCopy, ABinaryOrHugeArticleGivesOneLine)
+{
+    writeText(dir_ / "articles/binary.txt", "fine\nal" + std::string(4096, '\0') + "}}}\n");
+    writeText(dir_ / "articles/huge.txt", std::string(size_t(1) << 20, 'x') + "\n");
+    setManifestLine("article.2", "article.2 = articles/huge.txt");
+    setManifestLine("article.3", "article.3 = articles/binary.txt");
+    const std::vector<std::string> found = load();
+    EXPECT_EQ(found, (std::vector<std::string>{
+                         at("article.2", 13) + "'" + (dir_ / "articles/huge.txt").string() + "' is larger than 1 MB",
+                         (dir_ / "articles/binary.txt").string() + ":2:3: a NUL byte: this is not a text file",
+                     }));
+}
+
 TEST_F(IssueCopy, LinksMayNotLeadOutOfTheFolder)
 {
     // Outside: a file of the original fixture; inside: a file of this copy.

@@ -5,6 +5,7 @@
 #include "sid/psid.h"
 #include "tools/issue/manifest.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace quarnex::issue {
@@ -12,10 +13,14 @@ namespace {
 
 // No file of an issue comes near this; a larger one is refused before it is read.
 constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+// Five thousand rows of marked-up text stay far below this; a larger article is refused with
+// one line, so a save of garbage never stalls a live reload.
+constexpr std::uintmax_t kMaxArticleBytes = 1u << 20;
 
 // Reads a file of the issue folder dir: a regular file inside the folder (links followed)
 // of at most kMaxFileBytes. Returns an empty string, or what is wrong.
-std::string readFile(const std::filesystem::path& path, const std::filesystem::path& dir, std::vector<uint8_t>& bytes)
+std::string readFile(const std::filesystem::path& path, const std::filesystem::path& dir, std::vector<uint8_t>& bytes,
+                     std::uintmax_t maxBytes = kMaxFileBytes)
 {
     if (std::string reason = unreadableReason(path); !reason.empty())
         return reason == "no such file" ? "file '" + path.string() + "' does not exist"
@@ -24,7 +29,7 @@ std::string readFile(const std::filesystem::path& path, const std::filesystem::p
     if (!resolvesInside(path, dir))
         return "'" + path.string() + "' leads outside the issue folder";
     std::string error;
-    quarnex::readFile(path, kMaxFileBytes, bytes, error);
+    quarnex::readFile(path, maxBytes, bytes, error);
     return error;
 }
 
@@ -52,7 +57,8 @@ public:
     }
 
     // Reads a file named by the manifest; names must stay inside the issue folder.
-    bool readNamed(const Entry& entry, const std::string& key, std::vector<uint8_t>& bytes)
+    bool readNamed(const Entry& entry, const std::string& key, std::vector<uint8_t>& bytes,
+                   std::uintmax_t maxBytes = kMaxFileBytes)
     {
         if (!require(entry, key))
             return false;
@@ -68,7 +74,7 @@ public:
         }
         const std::filesystem::path path = dir_ / name;
         issue.inputs.push_back(path);
-        if (std::string problem = readFile(path, dir_, bytes); !problem.empty()) {
+        if (std::string problem = readFile(path, dir_, bytes, maxBytes); !problem.empty()) {
             error(entry, std::move(problem));
             return false;
         }
@@ -261,11 +267,20 @@ public:
     {
         for (int i = 1; i <= kArticleCount; ++i) {
             std::vector<uint8_t> bytes;
-            if (!readNamed(manifest.article[i], "article." + std::to_string(i), bytes))
+            if (!readNamed(manifest.article[i], "article." + std::to_string(i), bytes, kMaxArticleBytes))
                 continue;
             const std::string name = (dir_ / manifest.article[i].value).string();
-            issue.articles[i] = parseArticle(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                                             name, diagnostics_);
+            const std::string_view source(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+            // No text holds a NUL byte: a picture or a module named as an article gets one line,
+            // not one per byte.
+            if (const size_t nul = source.find('\0'); nul != std::string_view::npos) {
+                const size_t lineStart = source.rfind('\n', nul);
+                const size_t column = nul - (lineStart == std::string_view::npos ? 0 : lineStart + 1);
+                diagnostics_.error(name, 1 + int(std::count(source.begin(), source.begin() + long(nul), '\n')),
+                                   1 + int(column), "a NUL byte: this is not a text file");
+                continue;
+            }
+            issue.articles[i] = parseArticle(source, name, diagnostics_);
         }
         std::vector<const Article*> all;
         for (int i = 1; i <= kArticleCount; ++i)
