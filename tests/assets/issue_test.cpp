@@ -230,10 +230,24 @@ TEST_F(IssueCopy, TunesAndModulesMustBeTheirFormat)
     setManifestLine("tune.2", "tune.2 = tunes/cut.sid");
     setManifestLine("tune.3", "tune.3 = tunes/empty.sid");
     setManifestLine("module.4", "module.4 = tunes/fixture.sid");
+    // Modules the player's loader refuses: more channels than it mixes, or cut short.
+    std::string module = readText(dir_ / "modules/fixture.xm");
+    module[68] = 33;
+    writeText(dir_ / "modules/wide.xm", module);
+    module[68] = 0;
+    module[69] = 1;
+    writeText(dir_ / "modules/wider.xm", module);
+    writeText(dir_ / "modules/cut.xm", readText(dir_ / "modules/fixture.xm").substr(0, 400));
+    setManifestLine("module.1", "module.1 = modules/wide.xm");
+    setManifestLine("module.2", "module.2 = modules/wider.xm");
+    setManifestLine("module.3", "module.3 = modules/cut.xm");
     EXPECT_EQ(load(), (std::vector<std::string>{
                           at("tune.1", 10) + "modules/fixture.xm: not a PSID tune",
                           at("tune.2", 10) + "tunes/cut.sid: cut short inside its PSID header",
                           at("tune.3", 10) + "tunes/empty.sid: a PSID header with no program after it",
+                          at("module.1", 12) + "modules/wide.xm: it has 33 channels; at most 32 are played",
+                          at("module.2", 12) + "modules/wider.xm: it has 256 channels; at most 32 are played",
+                          at("module.3", 12) + "modules/cut.xm: it ends inside an instrument",
                           at("module.4", 12) + "tunes/fixture.sid: not an XM module",
                       }));
 }

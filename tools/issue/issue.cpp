@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "sid/psid.h"
 #include "tools/issue/manifest.h"
+#include "xm/loader.h"
 
 #include <algorithm>
 #include <cctype>
@@ -138,15 +139,14 @@ public:
         }
     }
 
-    void loadBinary(const Entry& entry, const std::string& key, std::string_view magic, size_t minimum,
-                    std::string_view kind, BinaryFile& file)
+    // A module is checked by the player's own loader, so what validates plays.
+    void loadModuleFile(const Entry& entry, const std::string& key, BinaryFile& file)
     {
         if (!readNamed(entry, key, file.bytes))
             return;
         file.name = entry.value;
-        const std::string_view head(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
-        if (file.bytes.size() < minimum || !head.starts_with(magic))
-            error(entry, entry.value + ": not " + std::string(kind));
+        if (std::string problem; !loadModule(file.bytes, problem))
+            error(entry, entry.value + ": " + problem);
     }
 
     void loadTune(const Entry& entry, const std::string& key, BinaryFile& file)
@@ -301,8 +301,7 @@ public:
         for (int i = 1; i <= kTuneCount; ++i)
             loadTune(manifest.tune[i], "tune." + std::to_string(i), issue.tunes[i]);
         for (int i = 1; i <= kModuleCount; ++i)
-            loadBinary(manifest.module[i], "module." + std::to_string(i), "Extended Module: ", 336, "an XM module",
-                       issue.modules[i]);
+            loadModuleFile(manifest.module[i], "module." + std::to_string(i), issue.modules[i]);
     }
 
     Issue issue;
