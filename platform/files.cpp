@@ -5,6 +5,10 @@
 #include <fstream>
 #include <iterator>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -112,7 +116,7 @@ bool readTextFile(const fs::path& path, size_t maxBytes, std::string& text, std:
 
 OutputFile::~OutputFile()
 {
-    if (file_) {
+    if (file_ && !standardOutput_) {
         std::fclose(file_);
         std::error_code ignored;
         if (!temporary_.empty())
@@ -123,6 +127,14 @@ OutputFile::~OutputFile()
 bool OutputFile::open(const fs::path& path, std::string& error)
 {
     path_ = path;
+    if (path == "-") {
+#ifdef _WIN32
+        _setmode(_fileno(stdout), _O_BINARY);
+#endif
+        file_ = stdout;
+        standardOutput_ = true;
+        return true;
+    }
     target_ = followLinks(path);
     std::error_code ec;
     const fs::file_status status = fs::status(target_, ec);
@@ -168,7 +180,7 @@ bool OutputFile::commit(unsigned mode, std::string& error)
 {
     const bool written = !failed_ && std::fflush(file_) == 0;
     const int writeErrno = errno;
-    const bool closed = std::fclose(file_) == 0;
+    const bool closed = standardOutput_ || std::fclose(file_) == 0;
     file_ = nullptr;
     error.clear();
     std::error_code ec;

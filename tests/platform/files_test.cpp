@@ -93,6 +93,20 @@ TEST(WriteFile, RefusesAFolderAndAMissingFolderWithTheReason)
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << "no temporary left";
 }
 
+TEST(WriteFile, ADashIsStandardOutput)
+{
+    const fs::path folder = freshFolder("quarnex_write_dash");
+    fs::current_path(folder);
+    ::testing::internal::CaptureStdout();
+    std::string error;
+    const bool written = writeFile("-", kBytes, error);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    fs::current_path(fs::temp_directory_path());
+    EXPECT_TRUE(written) << error;
+    EXPECT_EQ(out, std::string(kBytes.begin(), kBytes.end()));
+    EXPECT_TRUE(fs::is_empty(folder)) << "no file named '-'";
+}
+
 TEST(ReadFile, ReadsRegularFilesUpToTheLimit)
 {
     const fs::path folder = freshFolder("quarnex_read");
