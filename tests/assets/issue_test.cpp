@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <unistd.h>
@@ -201,6 +203,26 @@ TEST_F(IssueCopy, ABinaryOrHugeArticleGivesOneLine)
                          (dir_ / "articles/binary.txt").string() + ":2:3: a NUL byte: this is not a text file",
                      }));
 }
+
+#ifndef _WIN32
+TEST_F(IssueCopy, NamedPathsThatAreNoFilesSayWhatTheyAre)
+{
+    // The pipe is never opened: a read would wait for a writer that never comes.
+    ASSERT_EQ(::mkfifo((dir_ / "tunes/pipe.sid").c_str(), 0600), 0);
+    fs::create_directory(dir_ / "modules/folder.xm");
+    fs::create_symlink("loop.txt", dir_ / "articles/loop.txt");
+    setManifestLine("tune.2", "tune.2 = tunes/pipe.sid");
+    setManifestLine("module.3", "module.3 = modules/folder.xm");
+    setManifestLine("article.3", "article.3 = articles/loop.txt");
+    EXPECT_EQ(load(), (std::vector<std::string>{
+                          at("article.3", 13) + "cannot read '" + (dir_ / "articles/loop.txt").string() +
+                              "': its symbolic links lead round in a loop",
+                          at("tune.2", 10) + "cannot read '" + (dir_ / "tunes/pipe.sid").string() + "': it is a pipe",
+                          at("module.3", 12) + "cannot read '" + (dir_ / "modules/folder.xm").string() +
+                              "': it is a folder",
+                      }));
+}
+#endif
 
 TEST_F(IssueCopy, LinksMayNotLeadOutOfTheFolder)
 {
