@@ -10,13 +10,42 @@ std::string formatDiagnostic(const Diagnostic& d)
 
 void Diagnostics::error(const std::string& file, int line, int column, std::string message)
 {
-    all_.push_back({file, line, column, std::move(message), false});
     ++errorCount_;
+    add({file, line, column, std::move(message), false});
 }
 
 void Diagnostics::warning(const std::string& file, int line, int column, std::string message)
 {
-    all_.push_back({file, line, column, std::move(message), true});
+    add({file, line, column, std::move(message), true});
+}
+
+void Diagnostics::add(Diagnostic diagnostic)
+{
+    if (unsaidInRun_)
+        return leaveUnsaid(*unsaidInRun_, diagnostic, "");
+    if (kept_ == kPerRun)
+        return leaveUnsaid(unsaidInRun_.emplace(), diagnostic, "");
+    int& inFile = perFile_[diagnostic.file];
+    if (inFile == kPerFile)
+        return leaveUnsaid(unsaidInFile_[diagnostic.file], diagnostic, " in this file");
+    ++inFile;
+    ++kept_;
+    all_.push_back(std::move(diagnostic));
+}
+
+// The first diagnostic left unsaid makes the one that counts them, at its place; later ones
+// only raise the count.
+void Diagnostics::leaveUnsaid(Unsaid& unsaid, const Diagnostic& diagnostic, const std::string& where)
+{
+    if (unsaid.count == 0) {
+        unsaid.at = all_.size();
+        all_.push_back({diagnostic.file, diagnostic.line, diagnostic.column, {}, true});
+    }
+    ++unsaid.count;
+    unsaid.errors = unsaid.errors || !diagnostic.warning;
+    Diagnostic& summary = all_[unsaid.at];
+    summary.warning = !unsaid.errors;
+    summary.message = std::to_string(unsaid.count) + " more problems" + where + " left unsaid";
 }
 
 }  // namespace quarnex::issue

@@ -4,7 +4,9 @@
 #include "platform/files.h"
 #include "sid/psid.h"
 #include "issue/manifest.h"
+#include "xm/loader.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace quarnex::issue {
@@ -12,19 +14,23 @@ namespace {
 
 // No file of an issue comes near this; a larger one is refused before it is read.
 constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+// Five thousand rows of marked-up text stay far below this; a larger article is refused with
+// one line, so a save of garbage never stalls a live reload.
+constexpr std::uintmax_t kMaxArticleBytes = 1u << 20;
 
 // Reads a file of the issue folder dir: a regular file inside the folder (links followed)
 // of at most kMaxFileBytes. Returns an empty string, or what is wrong.
-std::string readFile(const std::filesystem::path& path, const std::filesystem::path& dir, std::vector<uint8_t>& bytes)
+std::string readFile(const std::filesystem::path& path, const std::filesystem::path& dir, std::vector<uint8_t>& bytes,
+                     std::uintmax_t maxBytes = kMaxFileBytes)
 {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return "file '" + path.string() + "' does not exist";
+    if (std::string reason = unreadableReason(path); !reason.empty())
+        return reason == "no such file" ? "file '" + path.string() + "' does not exist"
+                                        : "cannot read '" + path.string() + "': " + reason;
     // A link may not lead out of the folder: what an issue names is all it may carry.
     if (!resolvesInside(path, dir))
         return "'" + path.string() + "' leads outside the issue folder";
     std::string error;
-    quarnex::readFile(path, kMaxFileBytes, bytes, error);
+    quarnex::readFile(path, maxBytes, bytes, error);
     return error;
 }
 
@@ -52,7 +58,8 @@ public:
     }
 
     // Reads a file named by the manifest; names must stay inside the issue folder.
-    bool readNamed(const Entry& entry, const std::string& key, std::vector<uint8_t>& bytes)
+    bool readNamed(const Entry& entry, const std::string& key, std::vector<uint8_t>& bytes,
+                   std::uintmax_t maxBytes = kMaxFileBytes)
     {
         if (!require(entry, key))
             return false;
@@ -68,7 +75,7 @@ public:
         }
         const std::filesystem::path path = dir_ / name;
         issue.inputs.push_back(path);
-        if (std::string problem = readFile(path, dir_, bytes); !problem.empty()) {
+        if (std::string problem = readFile(path, dir_, bytes, maxBytes); !problem.empty()) {
             error(entry, std::move(problem));
             return false;
         }
@@ -80,14 +87,25 @@ public:
         std::vector<uint8_t> bytes;
         if (!readNamed(entry, key, bytes))
             return;
+        const auto wrongSize = [&](uint32_t w, uint32_t h) {
+            error(entry, entry.value + ": image is " + std::to_string(w) + "x" + std::to_string(h) + "; " + key +
+                             " must be " + std::to_string(width) + "x" + std::to_string(height));
+        };
+        // A picture larger than its slot is refused from its header: a small file may declare
+        // one of gigabytes.
+        uint32_t declaredWidth = 0, declaredHeight = 0;
+        if (pngHeaderSize(bytes, declaredWidth, declaredHeight) &&
+            (declaredWidth > uint32_t(width) || declaredHeight > uint32_t(height))) {
+            wrongSize(declaredWidth, declaredHeight);
+            return;
+        }
         std::string problem;
         if (!decodePalettePng(bytes, image, problem)) {
             error(entry, entry.value + ": " + problem);
             return;
         }
         if (image.width != width || image.height != height) {
-            error(entry, entry.value + ": image is " + std::to_string(image.width) + "x" + std::to_string(image.height) +
-                             "; " + key + " must be " + std::to_string(width) + "x" + std::to_string(height));
+            wrongSize(uint32_t(image.width), uint32_t(image.height));
             image = PaletteImage{};
         }
     }
@@ -121,15 +139,14 @@ public:
         }
     }
 
-    void loadBinary(const Entry& entry, const std::string& key, std::string_view magic, size_t minimum,
-                    std::string_view kind, BinaryFile& file)
+    // A module is checked by the player's own loader, so what validates plays.
+    void loadModuleFile(const Entry& entry, const std::string& key, BinaryFile& file)
     {
         if (!readNamed(entry, key, file.bytes))
             return;
         file.name = entry.value;
-        const std::string_view head(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
-        if (file.bytes.size() < minimum || !head.starts_with(magic))
-            error(entry, entry.value + ": not " + std::string(kind));
+        if (std::string problem; !loadModule(file.bytes, problem))
+            error(entry, entry.value + ": " + problem);
     }
 
     void loadTune(const Entry& entry, const std::string& key, BinaryFile& file)
@@ -250,11 +267,20 @@ public:
     {
         for (int i = 1; i <= kArticleCount; ++i) {
             std::vector<uint8_t> bytes;
-            if (!readNamed(manifest.article[i], "article." + std::to_string(i), bytes))
+            if (!readNamed(manifest.article[i], "article." + std::to_string(i), bytes, kMaxArticleBytes))
                 continue;
             const std::string name = (dir_ / manifest.article[i].value).string();
-            issue.articles[i] = parseArticle(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                                             name, diagnostics_);
+            const std::string_view source(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+            // No text holds a NUL byte: a picture or a module named as an article gets one line,
+            // not one per byte.
+            if (const size_t nul = source.find('\0'); nul != std::string_view::npos) {
+                const size_t lineStart = source.rfind('\n', nul);
+                const size_t column = nul - (lineStart == std::string_view::npos ? 0 : lineStart + 1);
+                diagnostics_.error(name, 1 + int(std::count(source.begin(), source.begin() + long(nul), '\n')),
+                                   1 + int(column), "a NUL byte: this is not a text file");
+                continue;
+            }
+            issue.articles[i] = parseArticle(source, name, diagnostics_);
         }
         std::vector<const Article*> all;
         for (int i = 1; i <= kArticleCount; ++i)
@@ -275,8 +301,7 @@ public:
         for (int i = 1; i <= kTuneCount; ++i)
             loadTune(manifest.tune[i], "tune." + std::to_string(i), issue.tunes[i]);
         for (int i = 1; i <= kModuleCount; ++i)
-            loadBinary(manifest.module[i], "module." + std::to_string(i), "Extended Module: ", 336, "an XM module",
-                       issue.modules[i]);
+            loadModuleFile(manifest.module[i], "module." + std::to_string(i), issue.modules[i]);
     }
 
     Issue issue;

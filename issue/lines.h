@@ -5,6 +5,13 @@
 
 namespace quarnex::issue {
 
+// The text without a UTF-8 byte-order mark at its start; Windows editors write one.
+inline std::string_view withoutByteOrderMark(std::string_view text)
+{
+    constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    return text.starts_with(kMark) ? text.substr(kMark.size()) : text;
+}
+
 class LineCursor {
 public:
     explicit LineCursor(std::string_view text) : text_(text) {}

@@ -49,7 +49,7 @@ Manifest parseManifest(std::string_view source, const std::string& fileName, Dia
 {
     Manifest manifest;
     std::map<std::string, int, std::less<>> seen;
-    LineCursor lines(source);
+    LineCursor lines(withoutByteOrderMark(source));
     std::string_view line;
     while (lines.next(line)) {
         const int lineNumber = lines.number();

@@ -453,7 +453,7 @@ Article parseArticle(std::string_view source, const std::string& fileName, Diagn
         }
         paragraph.lines.clear();
     };
-    LineCursor lines(source);
+    LineCursor lines(withoutByteOrderMark(source));
     std::string_view line;
     while (lines.next(line)) {
         const int lineNumber = lines.number();

@@ -84,7 +84,8 @@ ReadAt spanReader(std::span<const uint8_t> file)
     return [file](uint64_t offset, uint8_t* out, size_t size) {
         if (offset > file.size() || size > file.size() - offset)
             return false;
-        std::memcpy(out, file.data() + offset, size);
+        if (size != 0)
+            std::memcpy(out, file.data() + offset, size);
         return true;
     };
 }

@@ -8,6 +8,7 @@ namespace quarnex::issue {
 
 using quarnex::decodePalettePng;
 using quarnex::encodePalettePng;
+using quarnex::pngHeaderSize;
 using quarnex::PaletteImage;
 
 }  // namespace quarnex::issue

@@ -5,6 +5,10 @@
 #include <fstream>
 #include <iterator>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,18 +53,44 @@ fs::path followLinks(const fs::path& path)
 
 }  // namespace
 
-bool readFile(const fs::path& path, size_t maxBytes, std::vector<uint8_t>& bytes, std::string& error)
+std::string unreadableReason(const fs::path& path)
 {
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
-    if (ec || !fs::exists(status)) {
-        error = "cannot read '" + path.string() + "': no such file";
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+        if (ec == std::errc::too_many_symbolic_link_levels)
+            return "its symbolic links lead round in a loop";
+        if (ec == std::errc::permission_denied)
+            return "permission denied (a folder on its way may not be searched)";
+        return ec.message();
+    }
+    switch (status.type()) {
+    case fs::file_type::regular:
+        return {};
+    case fs::file_type::not_found:
+    case fs::file_type::none:
+        return "no such file";
+    case fs::file_type::directory:
+        return "it is a folder";
+    case fs::file_type::fifo:
+        return "it is a pipe";
+    case fs::file_type::character:
+    case fs::file_type::block:
+        return "it is a device";
+    case fs::file_type::socket:
+        return "it is a socket";
+    default:
+        return "it is not a regular file";
+    }
+}
+
+bool readFile(const fs::path& path, size_t maxBytes, std::vector<uint8_t>& bytes, std::string& error)
+{
+    if (std::string reason = unreadableReason(path); !reason.empty()) {
+        error = "cannot read '" + path.string() + "': " + reason;
         return false;
     }
-    if (!fs::is_regular_file(status)) {
-        error = "'" + path.string() + "' is not a file";
-        return false;
-    }
+    std::error_code ec;
     if (fs::file_size(path, ec) > maxBytes) {
         error = "'" + path.string() + "' is larger than " + std::to_string(maxBytes >> 20) + " MB";
         return false;
@@ -86,7 +116,7 @@ bool readTextFile(const fs::path& path, size_t maxBytes, std::string& text, std:
 
 OutputFile::~OutputFile()
 {
-    if (file_) {
+    if (file_ && !standardOutput_) {
         std::fclose(file_);
         std::error_code ignored;
         if (!temporary_.empty())
@@ -97,6 +127,14 @@ OutputFile::~OutputFile()
 bool OutputFile::open(const fs::path& path, std::string& error)
 {
     path_ = path;
+    if (path == "-") {
+#ifdef _WIN32
+        _setmode(_fileno(stdout), _O_BINARY);
+#endif
+        file_ = stdout;
+        standardOutput_ = true;
+        return true;
+    }
     target_ = followLinks(path);
     std::error_code ec;
     const fs::file_status status = fs::status(target_, ec);
@@ -142,7 +180,7 @@ bool OutputFile::commit(unsigned mode, std::string& error)
 {
     const bool written = !failed_ && std::fflush(file_) == 0;
     const int writeErrno = errno;
-    const bool closed = std::fclose(file_) == 0;
+    const bool closed = standardOutput_ || std::fclose(file_) == 0;
     file_ = nullptr;
     error.clear();
     std::error_code ec;

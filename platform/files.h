@@ -12,6 +12,10 @@
 
 namespace quarnex {
 
+// Why path cannot be read as a regular file ("no such file", "it is a folder", "it is a pipe",
+// a loop of links, no permission), found without opening it; empty when it can be.
+std::string unreadableReason(const std::filesystem::path& path);
+
 // Reads a regular file of at most maxBytes; false with the reason otherwise.
 bool readFile(const std::filesystem::path& path, size_t maxBytes, std::vector<uint8_t>& bytes, std::string& error);
 bool readTextFile(const std::filesystem::path& path, size_t maxBytes, std::string& text, std::string& error);
@@ -20,7 +24,7 @@ bool readTextFile(const std::filesystem::path& path, size_t maxBytes, std::strin
 // bytes go beside it under a temporary name that commit() renames into place, and nothing is
 // left when commit() is not reached; a symbolic link is followed, so its target is replaced
 // and the link stays. A device or a pipe is written in place, never replaced. A folder is
-// refused.
+// refused. "-" is standard output.
 class OutputFile {
 public:
     OutputFile() = default;
@@ -41,6 +45,7 @@ private:
     std::FILE* file_ = nullptr;
     bool failed_ = false;
     bool replacing_ = false;
+    bool standardOutput_ = false;
 };
 
 // The whole of bytes written as OutputFile writes; new files get mode (0644 by default).

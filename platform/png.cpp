@@ -102,6 +102,20 @@ void flushNothing(png_structp) {}
 
 }  // namespace
 
+bool pngHeaderSize(std::span<const uint8_t> bytes, uint32_t& width, uint32_t& height)
+{
+    // The signature, then the IHDR chunk: length, type, width, height.
+    if (bytes.size() < 24 || png_sig_cmp(bytes.data(), 0, 8) != 0 || std::memcmp(&bytes[12], "IHDR", 4) != 0)
+        return false;
+    const auto big32 = [&](size_t at) {
+        return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 | uint32_t(bytes[at + 2]) << 8 |
+               uint32_t(bytes[at + 3]);
+    };
+    width = big32(16);
+    height = big32(20);
+    return true;
+}
+
 bool decodePalettePng(const std::vector<uint8_t>& bytes, PaletteImage& image, std::string& error)
 {
     image = PaletteImage{};

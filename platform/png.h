@@ -23,6 +23,10 @@ struct PaletteImage {
 // (not a PNG, not 8-bit palette, damaged data).
 bool decodePalettePng(const std::vector<uint8_t>& bytes, PaletteImage& image, std::string& error);
 
+// The width and height a PNG's header declares, read without decoding; false when the file
+// does not start with a PNG signature and header.
+bool pngHeaderSize(std::span<const uint8_t> bytes, uint32_t& width, uint32_t& height);
+
 // Encodes image as an 8-bit palette PNG with all 256 palette entries; the same image always
 // gives the same bytes.
 std::vector<uint8_t> encodePalettePng(const PaletteImage& image);

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace quarnex {
 
@@ -61,11 +63,20 @@ public:
     size_t tell() const { return position_; }
     size_t remaining() const { return image_.size() - position_; }
     bool isShort() const { return short_; }
+    // Refuses the image for the given reason; the first reason given is kept.
+    bool fail(std::string_view why)
+    {
+        if (failure_.empty())
+            failure_ = why;
+        return false;
+    }
+    const std::string& failure() const { return failure_; }
 
 private:
     std::span<const uint8_t> image_;
     size_t position_ = 0;
     bool short_ = false;
+    std::string failure_;
 };
 
 void readCell(ByteReader& in, PatternCell& cell)
@@ -115,14 +126,16 @@ bool readPatterns(XmModule& module, ByteReader& in, int storedPatterns)
         in.u8();   // packing type
         const int rows = in.u16();
         const int packedSize = in.u16();
-        if (in.isShort() || rows > kXmMaxRows)
-            return false;
+        if (in.isShort())
+            return in.fail("it ends inside a pattern");
+        if (rows > kXmMaxRows)
+            return in.fail("a pattern has more than 256 rows");
         std::vector<PatternCell>& cells = giveCells(module, module.patterns[size_t(i)], rows);
         if (packedSize != 0)
             for (PatternCell& cell : cells)
                 readCell(in, cell);
         if (in.isShort())
-            return false;
+            return in.fail("it ends inside a pattern");
     }
     // Patterns the order table names but the file does not store play 64 empty rows.
     for (int i = storedPatterns; i < module.patternSlots; ++i)
@@ -172,7 +185,7 @@ bool readSampleHeader(ByteReader& in, XmSample& sample)
     sample.panning = in.u8();
     sample.relativeNote = int8_t(in.u8());
     in.skip(23);
-    return !in.isShort();
+    return !in.isShort() || in.fail("it ends inside a sample header");
 }
 
 // Keeps the loop inside the data, so the guard sample and the mixer stay in bounds.
@@ -259,8 +272,10 @@ bool readInstrument(XmModule& module, ByteReader& in, XmInstrument& instrument)
     const uint32_t size = in.u32();
     in.skip(23);  // name and type
     const int n = in.u16();
-    if (in.isShort() || n > kXmSamplesPerInstrument)
-        return false;
+    if (in.isShort())
+        return in.fail("it ends inside an instrument");
+    if (n > kXmSamplesPerInstrument)
+        return in.fail("an instrument has more than 16 samples");
     instrument.numberOfSamples = n;
     for (const XmSample*& slot : instrument.samples)
         slot = &emptySample;
@@ -270,7 +285,7 @@ bool readInstrument(XmModule& module, ByteReader& in, XmInstrument& instrument)
     }
     readInstrumentHeader(in, instrument);
     if (in.isShort())
-        return false;
+        return in.fail("it ends inside an instrument");
     in.seek(int64_t(start) + size);
 
     XmSample* samples[kXmSamplesPerInstrument] = {};
@@ -293,7 +308,7 @@ bool readModule(XmModule& module, ByteReader& in)
     in.seek(0);
     in.read(id, 17);
     if (in.isShort() || std::memcmp(id, kId, 17) != 0)
-        return false;
+        return in.fail("not an XM module");
     module.initialGlobalVolume = 64;
 
     in.seek(60);
@@ -307,12 +322,14 @@ bool readModule(XmModule& module, ByteReader& in)
     module.defaultTempo = in.u16();
     module.defaultBpm = in.u16();
     if (in.isShort())
-        return false;
+        return in.fail("it ends inside its header");
     // The table is read whole whatever the header size; in a tiny image its tail may lie
     // past the end and reads as zeros.
     in.readPadded(module.orderTable, kXmOrderEntries);
-    if (module.numberOfChannels > kXmMaxChannels || storedPatterns > kXmMaxPatterns)
-        return false;
+    if (module.numberOfChannels > kXmMaxChannels)
+        return in.fail("it has " + std::to_string(module.numberOfChannels) + " channels; at most 32 are played");
+    if (storedPatterns > kXmMaxPatterns)
+        return in.fail("it stores more than 256 patterns");
     // The order table has 256 entries; the song plays only those, and restarts inside them.
     module.songLength = std::min<uint16_t>(module.songLength, kXmOrderEntries);
     if (module.restartPosition >= module.songLength)
@@ -339,10 +356,18 @@ bool readModule(XmModule& module, ByteReader& in)
 
 std::unique_ptr<const XmModule> loadModule(std::span<const uint8_t> image)
 {
+    std::string problem;
+    return loadModule(image, problem);
+}
+
+std::unique_ptr<const XmModule> loadModule(std::span<const uint8_t> image, std::string& problem)
+{
     auto module = std::make_unique<XmModule>();
     ByteReader in(image);
-    if (!readModule(*module, in))
+    if (!readModule(*module, in)) {
+        problem = in.failure();
         return nullptr;
+    }
     return module;
 }
 

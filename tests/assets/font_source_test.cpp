@@ -177,7 +177,8 @@ TEST(BigFontSource, ReportsWhereTheSourceIsWrong)
         {bigSource({{'A', {std::string(31, '.') + "x"}}}), "'x' is no pixel"},
         {bigSource({}) + ": 5B [\n", "not a hex code from 33 to 90"},
         {"size 1\n" + bigSource({}), "no settings"},
-        {"", "no block for code 5A 'Z'"},
+        {"", "no block for code 21 '!'"},
+        {"", "more problems in this file left unsaid"},  // the codes after the first twenty
     };
     for (const auto& c : cases) {
         issue::Diagnostics diagnostics;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <unistd.h>
@@ -162,6 +164,15 @@ TEST(Manifest, QuotedValuesKeepTheirSpacesAndTextsBecomeCp437)
     EXPECT_EQ(manifest.title.line, 3);
 }
 
+TEST(Manifest, AByteOrderMarkBeforeTheFirstLineIsDropped)
+{
+    Diagnostics diagnostics;
+    const Manifest manifest = parseManifest("\xEF\xBB\xBFtitle = Zine\r\n", "m", diagnostics);
+    EXPECT_TRUE(diagnostics.all().empty());
+    EXPECT_EQ(manifest.title.value, "Zine");
+    EXPECT_EQ(manifest.title.line, 1);
+}
+
 TEST_F(IssueCopy, ScrollTextLongerThan920CharactersIsAnError)
 {
     setManifestLine("scroll.3", "scroll.3 = \"" + std::string(800, '*') + "\"");
@@ -179,6 +190,39 @@ TEST_F(IssueCopy, MissingAndOutsideFilesAreNamed)
                           at("module.2", 12) + "'/etc/passwd' must be a path inside the issue folder",
                       }));
 }
+
+TEST_F(IssueCopy, ABinaryOrHugeArticleGivesOneLine)
+{
+    writeText(dir_ / "articles/binary.txt", "fine\nal" + std::string(4096, '\0') + "}}}\n");
+    writeText(dir_ / "articles/huge.txt", std::string(size_t(1) << 20, 'x') + "\n");
+    setManifestLine("article.2", "article.2 = articles/huge.txt");
+    setManifestLine("article.3", "article.3 = articles/binary.txt");
+    const std::vector<std::string> found = load();
+    EXPECT_EQ(found, (std::vector<std::string>{
+                         at("article.2", 13) + "'" + (dir_ / "articles/huge.txt").string() + "' is larger than 1 MB",
+                         (dir_ / "articles/binary.txt").string() + ":2:3: a NUL byte: this is not a text file",
+                     }));
+}
+
+#ifndef _WIN32
+TEST_F(IssueCopy, NamedPathsThatAreNoFilesSayWhatTheyAre)
+{
+    // The pipe is never opened: a read would wait for a writer that never comes.
+    ASSERT_EQ(::mkfifo((dir_ / "tunes/pipe.sid").c_str(), 0600), 0);
+    fs::create_directory(dir_ / "modules/folder.xm");
+    fs::create_symlink("loop.txt", dir_ / "articles/loop.txt");
+    setManifestLine("tune.2", "tune.2 = tunes/pipe.sid");
+    setManifestLine("module.3", "module.3 = modules/folder.xm");
+    setManifestLine("article.3", "article.3 = articles/loop.txt");
+    EXPECT_EQ(load(), (std::vector<std::string>{
+                          at("article.3", 13) + "cannot read '" + (dir_ / "articles/loop.txt").string() +
+                              "': its symbolic links lead round in a loop",
+                          at("tune.2", 10) + "cannot read '" + (dir_ / "tunes/pipe.sid").string() + "': it is a pipe",
+                          at("module.3", 12) + "cannot read '" + (dir_ / "modules/folder.xm").string() +
+                              "': it is a folder",
+                      }));
+}
+#endif
 
 TEST_F(IssueCopy, LinksMayNotLeadOutOfTheFolder)
 {
@@ -208,10 +252,24 @@ TEST_F(IssueCopy, TunesAndModulesMustBeTheirFormat)
     setManifestLine("tune.2", "tune.2 = tunes/cut.sid");
     setManifestLine("tune.3", "tune.3 = tunes/empty.sid");
     setManifestLine("module.4", "module.4 = tunes/fixture.sid");
+    // Modules the player's loader refuses: more channels than it mixes, or cut short.
+    std::string module = readText(dir_ / "modules/fixture.xm");
+    module[68] = 33;
+    writeText(dir_ / "modules/wide.xm", module);
+    module[68] = 0;
+    module[69] = 1;
+    writeText(dir_ / "modules/wider.xm", module);
+    writeText(dir_ / "modules/cut.xm", readText(dir_ / "modules/fixture.xm").substr(0, 400));
+    setManifestLine("module.1", "module.1 = modules/wide.xm");
+    setManifestLine("module.2", "module.2 = modules/wider.xm");
+    setManifestLine("module.3", "module.3 = modules/cut.xm");
     EXPECT_EQ(load(), (std::vector<std::string>{
                           at("tune.1", 10) + "modules/fixture.xm: not a PSID tune",
                           at("tune.2", 10) + "tunes/cut.sid: cut short inside its PSID header",
                           at("tune.3", 10) + "tunes/empty.sid: a PSID header with no program after it",
+                          at("module.1", 12) + "modules/wide.xm: it has 33 channels; at most 32 are played",
+                          at("module.2", 12) + "modules/wider.xm: it has 256 channels; at most 32 are played",
+                          at("module.3", 12) + "modules/cut.xm: it ends inside an instrument",
                           at("module.4", 12) + "tunes/fixture.sid: not an XM module",
                       }));
 }
@@ -263,7 +321,20 @@ TEST_F(IssueCopy, ImagesMustBePalettePngsOfTheirSize)
         rgb[29 + i] = uint8_t(crc >> (24 - 8 * i));
     std::ofstream(dir_ / "fonts/glyphs.png", std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(rgb.data()), std::streamsize(rgb.size()));
+    // A file of a few hundred bytes that declares 16384 x 16384: refused from its header,
+    // before a quarter of a gigabyte is set aside for its pixels.
+    std::vector<uint8_t> huge = png;
+    for (const size_t at : {18u, 22u}) {
+        huge[at] = 0x40;
+        huge[at + 1] = 0;
+    }
+    const uLong hugeCrc = crc32(0, huge.data() + 12, 17);
+    for (int i = 0; i < 4; ++i)
+        huge[29 + i] = uint8_t(hugeCrc >> (24 - 8 * i));
+    std::ofstream(dir_ / "skins/grunge.png", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(huge.data()), std::streamsize(huge.size()));
     EXPECT_EQ(load(), (std::vector<std::string>{
+                          at("skin.1", 10) + "skins/grunge.png: image is 16384x16384; skin.1 must be 800x600",
                           at("skin.2", 10) + "skins/carbon.png: image is 10x10; skin.2 must be 800x600",
                           at("font.glyphs", 15) + "fonts/glyphs.png: not an 8-bit palette PNG (save it as indexed colour with 256 colours)",
                           at("font.big", 12) + "fonts/bigfont.png: not a PNG file",

@@ -101,6 +101,11 @@ TEST(Markup, CompilerAddsTheEndLine)
     Diagnostics diagnostics;
     EXPECT_EQ(parseArticle("one\r\ntwo\r\n", "a.txt", diagnostics).rows.size(), 3u);
     EXPECT_EQ(parseArticle("one\n\n", "a.txt", diagnostics).rows.size(), 3u);
+    // A byte-order mark is dropped, not taken for text.
+    const Article marked = parseArticle("\xEF\xBB\xBFone\r\n", "a.txt", diagnostics);
+    ASSERT_EQ(marked.rows.size(), 2u);
+    EXPECT_EQ(marked.rows[0].text, "one");
+    EXPECT_FALSE(diagnostics.hasErrors());
 }
 
 TEST(Markup, ErrorsNameFileLineAndColumn)
@@ -147,6 +152,29 @@ TEST(Markup, ReportsEveryErrorOfAFile)
     parseArticle("{x:a}\nfine\n}b\n", "a.txt", diagnostics);
     EXPECT_EQ(messages(diagnostics),
               (std::vector<std::string>{"a.txt:1:2: unknown style 'x'", "a.txt:3:1: '}' without '{'; write '\\}' for a brace"}));
+}
+
+TEST(Markup, DiagnosticsStopAtTheirBoundsAndCountTheRest)
+{
+    // One bad character a line: 1000 errors in one file, then 10 in each of 30 files.
+    Diagnostics diagnostics;
+    std::string lines;
+    for (int i = 0; i < 10; ++i)
+        lines += "}\n";
+    std::string garbage;
+    for (int i = 0; i < 1000; ++i)
+        garbage += "}\n";
+    parseArticle(garbage, "a.txt", diagnostics);
+    for (int file = 0; file < 30; ++file)
+        parseArticle(lines, "b" + std::to_string(file) + ".txt", diagnostics);
+    const std::vector<std::string> found = messages(diagnostics);
+    ASSERT_EQ(found.size(), size_t(Diagnostics::kPerRun) + 2);
+    EXPECT_TRUE(diagnostics.hasErrors());
+    EXPECT_EQ(found[19], "a.txt:20:1: '}' without '{'; write '\\}' for a brace");
+    EXPECT_EQ(found[20], "a.txt:21:1: 980 more problems in this file left unsaid");
+    EXPECT_EQ(found[21], "b0.txt:1:1: '}' without '{'; write '\\}' for a brace");
+    // 20 from a.txt and 180 from b0..b17; b18..b29 are only counted.
+    EXPECT_EQ(found.back(), "b18.txt:1:1: 120 more problems left unsaid");
 }
 
 TEST(Markup, LongLineIsAWarningAndKeepsAllItsCharacters)

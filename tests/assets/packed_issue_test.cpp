@@ -199,6 +199,12 @@ TEST(PackedProgram, CarriesOneIssueAndRepackingReplacesIt)
     EXPECT_EQ(found.status, CarriedIssue::Status::kFound);
     EXPECT_EQ(found.image, second);
 
+    // An empty issue is carried as what it is; reading it copies nothing.
+    ASSERT_TRUE(packProgram(program, {}, packed, error)) << error;
+    const CarriedIssue empty = findCarriedIssue(packed);
+    EXPECT_EQ(empty.status, CarriedIssue::Status::kFound);
+    EXPECT_TRUE(empty.image.empty());
+
     EXPECT_FALSE(packProgram(second, first, packed, error));
     EXPECT_EQ(error, "not a program (neither ELF nor PE)");
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -92,6 +93,20 @@ TEST(WriteFile, RefusesAFolderAndAMissingFolderWithTheReason)
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << "no temporary left";
 }
 
+TEST(WriteFile, ADashIsStandardOutput)
+{
+    const fs::path folder = freshFolder("quarnex_write_dash");
+    fs::current_path(folder);
+    ::testing::internal::CaptureStdout();
+    std::string error;
+    const bool written = writeFile("-", kBytes, error);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    fs::current_path(fs::temp_directory_path());
+    EXPECT_TRUE(written) << error;
+    EXPECT_EQ(out, std::string(kBytes.begin(), kBytes.end()));
+    EXPECT_TRUE(fs::is_empty(folder)) << "no file named '-'";
+}
+
 TEST(ReadFile, ReadsRegularFilesUpToTheLimit)
 {
     const fs::path folder = freshFolder("quarnex_read");
@@ -101,9 +116,42 @@ TEST(ReadFile, ReadsRegularFilesUpToTheLimit)
     EXPECT_EQ(text, "four");
     EXPECT_FALSE(readTextFile(folder / "a.txt", 3, text, error));
     EXPECT_FALSE(readTextFile(folder, 100, text, error));
-    EXPECT_EQ(error, "'" + folder.string() + "' is not a file");
+    EXPECT_EQ(error, "cannot read '" + folder.string() + "': it is a folder");
     EXPECT_FALSE(readTextFile(folder / "b.txt", 100, text, error));
+    EXPECT_EQ(error, "cannot read '" + (folder / "b.txt").string() + "': no such file");
 }
+
+#ifndef _WIN32
+TEST(ReadFile, SaysWhatAPathIsThatIsNoFile)
+{
+    const fs::path folder = freshFolder("quarnex_read_kinds");
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    fs::create_symlink("loop_b", folder / "loop_a");
+    fs::create_symlink("loop_a", folder / "loop_b");
+    fs::create_directory(folder / "locked");
+    std::ofstream(folder / "locked" / "a.txt") << "hidden";
+    fs::permissions(folder / "locked", fs::perms::none);
+    const bool rootReadsAll = ::access((folder / "locked" / "a.txt").c_str(), R_OK) == 0;
+    const struct {
+        fs::path path;
+        const char* reason;
+    } cases[] = {
+        {folder / "pipe", "it is a pipe"},  // a read would block until a writer came
+        {folder / "loop_a", "its symbolic links lead round in a loop"},
+        {folder, "it is a folder"},
+        {folder / "locked" / "a.txt", "permission denied (a folder on its way may not be searched)"},
+        {"/dev/null", "it is a device"},
+    };
+    for (const auto& c : cases) {
+        if (rootReadsAll && c.path.parent_path() == folder / "locked")
+            continue;
+        std::string text, error;
+        EXPECT_FALSE(readTextFile(c.path, 100, text, error)) << c.path;
+        EXPECT_EQ(error, "cannot read '" + c.path.string() + "': " + c.reason);
+    }
+    fs::permissions(folder / "locked", fs::perms::owner_all);
+}
+#endif
 
 TEST(ColourPng, RgbAndRgbaComeBackAsWritten)
 {

@@ -201,23 +201,24 @@ TEST(XmLoader, RejectsImagesItCannotPlay)
     struct Case {
         const char* name;
         std::vector<uint8_t> image;
+        std::string problem;  // the loader's reason, as validation shows it
     };
     std::vector<Case> cases;
     {
         auto image = validImage();
         image[3] = 'X';
-        cases.push_back({"wrong id", image});
+        cases.push_back({"wrong id", image, "not an XM module"});
     }
     {
         XmImage x;
         x.header(1, 0, 33, 0, 0, 0, 6, 125, {0});
-        cases.push_back({"33 channels", x.bytes});
+        cases.push_back({"33 channels", x.bytes, "it has 33 channels; at most 32 are played"});
     }
     {
         XmImage x;
         x.header(1, 0, 1, 1, 0, 0, 6, 125, {0});
         x.patternRaw(257, {});
-        cases.push_back({"257 rows", x.bytes});
+        cases.push_back({"257 rows", x.bytes, "a pattern has more than 256 rows"});
     }
     {
         XmImage x;
@@ -227,22 +228,31 @@ TEST(XmLoader, RejectsImagesItCannotPlay)
         x.fill(23);
         x.u16(17);
         x.bytes.resize(start + 263);
-        cases.push_back({"17 samples", x.bytes});
+        cases.push_back({"17 samples", x.bytes, "an instrument has more than 16 samples"});
     }
-    for (size_t cut : {size_t(16), size_t(100), size_t(340)}) {
+    for (const auto& [cut, problem] : {std::pair<size_t, const char*>{16, "not an XM module"},
+                                       {70, "it ends inside its header"},
+                                       {100, "it ends inside a pattern"},
+                                       {340, "it ends inside a pattern"}}) {
         auto image = validImage();
         image.resize(cut);
-        cases.push_back({"truncated header", image});
+        cases.push_back({"truncated header", image, problem});
     }
     {
         XmImage x;
         x.header(1, 0, 4, 1, 0, 0, 6, 125, {0});
         x.patternRaw(64, {0x80, 0x80});
-        cases.push_back({"truncated pattern data", x.bytes});
+        cases.push_back({"truncated pattern data", x.bytes, "it ends inside a pattern"});
     }
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
+        std::string problem;
         EXPECT_FALSE(load(c.image)) << c.name;
-    EXPECT_TRUE(load(validImage()));
+        EXPECT_FALSE(loadModule(c.image, problem)) << c.name;
+        EXPECT_EQ(problem, c.problem) << c.name;
+    }
+    std::string problem;
+    EXPECT_TRUE(loadModule(validImage(), problem));
+    EXPECT_EQ(problem, "");
 }
 
 TEST(XmLoader, SampleDataCutOffByTheEndOfTheImageShortensTheSample)
