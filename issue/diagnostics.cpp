@@ -23,8 +23,12 @@ void Diagnostics::add(Diagnostic diagnostic)
 {
     if (unsaidInRun_)
         return leaveUnsaid(*unsaidInRun_, diagnostic, "");
-    if (kept_ == kPerRun)
-        return leaveUnsaid(unsaidInRun_.emplace(), diagnostic, "");
+    if (kept_ == kPerRun) {
+        // Assigned rather than emplaced: clang takes a nested struct with member initialisers
+        // for not default-constructible inside its own class's optional.
+        unsaidInRun_ = Unsaid{};
+        return leaveUnsaid(*unsaidInRun_, diagnostic, "");
+    }
     int& inFile = perFile_[diagnostic.file];
     if (inFile == kPerFile)
         return leaveUnsaid(unsaidInFile_[diagnostic.file], diagnostic, " in this file");
