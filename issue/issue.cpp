@@ -13,15 +13,15 @@ namespace quarnex::issue {
 namespace {
 
 // No file of an issue comes near this; a larger one is refused before it is read.
-constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+constexpr size_t kMaxFileBytes = size_t(64) << 20;
 // Five thousand rows of marked-up text stay far below this; a larger article is refused with
 // one line, so a save of garbage never stalls a live reload.
-constexpr std::uintmax_t kMaxArticleBytes = 1u << 20;
+constexpr size_t kMaxArticleBytes = size_t(1) << 20;
 
 // Reads a file of the issue folder dir: a regular file inside the folder (links followed)
 // of at most kMaxFileBytes. Returns an empty string, or what is wrong.
 std::string readFile(const std::filesystem::path& path, const std::filesystem::path& dir, std::vector<uint8_t>& bytes,
-                     std::uintmax_t maxBytes = kMaxFileBytes)
+                     size_t maxBytes = kMaxFileBytes)
 {
     if (std::string reason = unreadableReason(path); !reason.empty())
         return reason == "no such file" ? "file '" + path.string() + "' does not exist"
@@ -59,7 +59,7 @@ public:
 
     // Reads a file named by the manifest; names must stay inside the issue folder.
     bool readNamed(const Entry& entry, const std::string& key, std::vector<uint8_t>& bytes,
-                   std::uintmax_t maxBytes = kMaxFileBytes)
+                   size_t maxBytes = kMaxFileBytes)
     {
         if (!require(entry, key))
             return false;
