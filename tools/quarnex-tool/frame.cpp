@@ -6,8 +6,8 @@
 #include "platform/decimal.h"
 #include "platform/platform.h"
 #include "sid/sid.h"
-#include "issue/compiled_issue.h"
 #include "tools/quarnex-tool/commands.h"
+#include "tools/quarnex-tool/issue_option.h"
 #include "xm/xm.h"
 
 #include <cstdio>
@@ -30,16 +30,10 @@ int run(const Invocation& args)
     if (output.empty())
         return args.usageError("missing -o OUT.png");
 
-    std::unique_ptr<issue::CompiledIssue> compiled;
-    if (args.has("issue")) {
-        issue::Diagnostics diagnostics;
-        compiled = issue::compileIssueFolder(args.text("issue"), diagnostics);
-        for (const issue::Diagnostic& d : diagnostics.all())
-            std::fprintf(stderr, "%s\n", issue::formatDiagnostic(d).c_str());
-        if (!compiled)
-            return args.fail("the issue in '" + args.text("issue") + "' has errors");
-    }
-    const IssueBundle& issue = compiled ? compiled->bundle() : shippedIssue();
+    const ChosenIssue chosen = chooseIssue(args);
+    if (!chosen.bundle)
+        return args.fail("the issue in '" + args.text("issue") + "' has errors");
+    const IssueBundle& issue = *chosen.bundle;
     VirtualClock clock;
     KeyStates keys;
     HeadlessDisplay display(clock, keys);
