@@ -2,8 +2,8 @@
 // around one Magazine. Each backend (SDL, Win32) implements it in app/desktop_<backend>.cpp.
 #pragma once
 
+#include "display/display_settings.h"
 #include "issue/bundle.h"
-#include "display/display.h"
 #include "issue/packed_program.h"
 
 #include <functional>

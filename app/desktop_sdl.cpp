@@ -4,6 +4,7 @@
 #include "app/magazine.h"
 #include "display/display_sdl.h"
 #include "platform/platform_sdl.h"
+#include "platform/program_file.h"
 #include "sid/sid.h"
 #include "xm/xm.h"
 

@@ -8,6 +8,7 @@
 #include "app/magazine.h"
 #include "app/web_page.h"
 #include "display/display_web.h"
+#include "platform/headless_wave_out.h"
 #include "platform/platform_web.h"
 #include "sid/sid.h"
 #include "xm/xm.h"

@@ -5,6 +5,7 @@
 #include "app/magazine.h"
 #include "display/display_win32.h"
 #include "platform/platform_win32.h"
+#include "platform/program_file.h"
 #include "sid/sid.h"
 #include "xm/xm.h"
 

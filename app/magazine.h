@@ -5,10 +5,12 @@
 
 #include "app/reader_input.h"
 #include "app/state.h"
-#include "issue/bundle.h"
-#include "display/display.h"
+#include "display/display_window.h"
 #include "gfx/gfx.h"
-#include "platform/platform.h"
+#include "issue/bundle.h"
+#include "platform/clock.h"
+#include "platform/keys.h"
+#include "platform/random.h"
 
 #include <array>
 #include <cstdint>

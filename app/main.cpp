@@ -4,7 +4,6 @@
 #include "app/live_issue.h"
 #include "app/magazine.h"
 #include "app/options.h"
-#include "platform/platform.h"
 #include "issue/compiled_issue.h"
 #include "issue/issue_image.h"
 

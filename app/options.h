@@ -2,7 +2,7 @@
 // with --issue, an issue folder to show instead of the built-in issue.
 #pragma once
 
-#include "display/display.h"
+#include "display/display_settings.h"
 
 #include <span>
 #include <string>

@@ -3,8 +3,8 @@
 // key is queried once a pass, whatever the page or the panel then does with it.
 #pragma once
 
-#include "display/display.h"
-#include "platform/platform.h"
+#include "display/display_window.h"
+#include "platform/keys.h"
 
 namespace quarnex {
 

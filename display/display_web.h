@@ -1,7 +1,10 @@
 // The display window in a web browser: a 2D canvas of the page (web/quarnex.js).
 #pragma once
 
-#include "display/display.h"
+#include "display/display_settings.h"
+#include "display/display_window.h"
+#include "platform/clock.h"
+#include "platform/keys.h"
 
 #include <memory>
 

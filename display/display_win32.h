@@ -1,7 +1,10 @@
 // The Win32 backend of the display window. Only the magazine program links it.
 #pragma once
 
-#include "display/display.h"
+#include "display/display_settings.h"
+#include "display/display_window.h"
+#include "platform/clock.h"
+#include "platform/keys.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,5 +1,7 @@
 // Display options, the window procedure and the mouse state shared by every backend.
-#include "display/display.h"
+#include "display/display_window.h"
+#include "display/max_frame_side.h"
+#include "platform/keys.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,9 +1,10 @@
 // Where the frame lands on the screen, which frame pixel the pointer is over, and the
 // reference scaler that the real window's pictures are checked against.
-#include "display/display.h"
+#include "display/frame_layout.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace quarnex {
 

@@ -1,9 +1,11 @@
 // Frame hashes and PNG output of frames.
-#include "display/display.h"
+#include "display/frame_output.h"
+#include "display/max_frame_side.h"
 
 #include "platform/files.h"
 #include "platform/png.h"
 
+#include <cstddef>
 #include <cstdio>
 
 namespace quarnex {

@@ -3,7 +3,7 @@
 // Lanes are signed 16-bit 8.7 fixed point and weights 15-bit, so every mix is one
 // multiply-add of 16-bit pairs into 32 bits: SSE2 where the machine has it, the same
 // arithmetic lane by lane elsewhere, with the same results.
-#include "display/display.h"
+#include "display/frame_scaler.h"
 
 #include <algorithm>
 #include <cmath>

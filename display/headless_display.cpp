@@ -1,5 +1,7 @@
 // The headless display: scripted input, captured frames, a virtual clock.
-#include "display/display.h"
+#include "display/frame_output.h"
+#include "display/headless_display.h"
+#include "display/window_message.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,11 @@
 // The textual input script of the headless display.
-#include "display/display.h"
+#include "display/input_script.h"
+#include "platform/keys.h"
 
 #include "platform/files.h"
 
 #include <charconv>
+#include <cstddef>
 
 namespace quarnex {
 

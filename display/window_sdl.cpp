@@ -7,6 +7,9 @@
 #include "display/display_sdl.h"
 #include "display/system_sdl.h"
 #include "display/row_converters.h"
+#include "display/frame_pacer.h"
+#include "display/frame_scaler.h"
+#include "platform/keyboard_tracker.h"
 
 #include <SDL.h>
 

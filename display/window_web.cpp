@@ -2,6 +2,8 @@
 // each and draws what it is given; this side turns events into window messages and key
 // words, lays the frame out and paces the frames on the page's clock.
 #include "display/display_web.h"
+#include "display/frame_layout.h"
+#include "platform/keyboard_tracker.h"
 
 #include <emscripten.h>
 

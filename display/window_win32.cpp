@@ -5,6 +5,9 @@
 // minimised nothing is drawn: the loop waits for it to come back.
 #include "display/display_win32.h"
 #include "display/row_converters.h"
+#include "display/frame_pacer.h"
+#include "display/frame_scaler.h"
+#include "platform/keyboard_tracker.h"
 
 #include <windows.h>
 #include <windowsx.h>

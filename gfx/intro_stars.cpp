@@ -1,5 +1,5 @@
 #include "gfx/gfx.h"
-#include "platform/platform.h"
+#include "platform/random.h"
 
 #include <cmath>
 

@@ -1,5 +1,6 @@
 // The error box on SDL: a message box, or one line on stderr where no box can be shown.
 #include "platform/platform_sdl.h"
+#include "platform/error_box.h"
 
 #include <SDL.h>
 

@@ -1,3 +1,4 @@
+#include "platform/error_box.h"
 #include "platform/platform_win32.h"
 
 #include <windows.h>

@@ -1,9 +1,10 @@
 // Looping wave output that follows the virtual clock: the play position is the time since
 // play, and each advance hands over what was played and then runs the player's output step.
-#include "platform/platform.h"
+#include "platform/headless_wave_out.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace quarnex {
 

@@ -2,7 +2,7 @@
 // wave outputs on it, and the error box. Only the magazine program links it.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/pulled_wave_out.h"
 
 #include <string>
 #include <string_view>

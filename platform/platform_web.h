@@ -1,7 +1,9 @@
 // The services of a web browser: the page's sound output and its error line.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/played_samples.h"
+
+#include <string_view>
 
 namespace quarnex {
 

@@ -2,7 +2,9 @@
 // outputs on waveOut, and the error box. Only the magazine program links it.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "platform/looping_wave_out.h"
+#include "platform/queued_wave_out.h"
 
 #include <memory>
 #include <string_view>

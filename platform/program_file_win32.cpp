@@ -1,4 +1,4 @@
-#include "platform/platform.h"
+#include "platform/program_file.h"
 
 #include <windows.h>
 

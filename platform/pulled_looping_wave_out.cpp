@@ -2,14 +2,16 @@
 // and counts what it took, without a lock; a lost device is replaced by the clock until a new
 // one opens. The sink is opened once and stays open: closing only stops the ring and pauses
 // the sink, so a module switch never waits for the system to close and open a device.
-#include "platform/platform.h"
+#include "platform/pulled_wave_out.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 namespace quarnex {
 

@@ -4,15 +4,17 @@
 // buffers from a single-producer ring and moves finished ones to another, and a notifier
 // thread of ours delivers the done notices and, when the sink's device is lost, opens the new
 // default device.
-#include "platform/platform.h"
+#include "platform/pulled_wave_out.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <semaphore>
+#include <string>
 #include <thread>
 
 namespace quarnex {

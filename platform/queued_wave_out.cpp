@@ -1,8 +1,4 @@
-#include "platform/platform.h"
-
-#include <atomic>
-#include <cstdio>
-#include <memory>
+#include "platform/queued_wave_out.h"
 
 namespace quarnex {
 
@@ -15,20 +11,6 @@ std::string_view waveErrorText(int code)
     case kWaveFailed: return "The audio output device reported an error.";
     default: return "Unknown audio output error.";
     }
-}
-
-void showStderrErrorBox(std::string_view text)
-{
-    std::fprintf(stderr, "Error: %.*s\n", int(text.size()), text.data());
-}
-
-ErrorBox showAtMostOnce(ErrorBox box)
-{
-    auto shown = std::make_shared<std::atomic<bool>>(false);
-    return [box = std::move(box), shown](std::string_view text) {
-        if (!shown->exchange(true))
-            box(text);
-    };
 }
 
 }  // namespace quarnex

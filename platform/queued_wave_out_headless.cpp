@@ -1,6 +1,6 @@
 // Queued wave output that follows the virtual clock: every advance of the clock plays the
 // samples that became due and hands back the buffers finished on the way, in order.
-#include "platform/platform.h"
+#include "platform/headless_wave_out.h"
 #include "platform/wave_queue.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "platform/platform.h"
+#include "platform/thread_priority.h"
 
 #include <pthread.h>
 #include <sched.h>

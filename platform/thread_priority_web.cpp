@@ -1,5 +1,5 @@
 // The browser build runs on one thread: there is no thread whose priority could be raised.
-#include "platform/platform.h"
+#include "platform/thread_priority.h"
 
 namespace quarnex {
 

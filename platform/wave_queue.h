@@ -2,7 +2,7 @@
 // allocates. The wave outputs keep their queued and their returned buffers in these.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/queued_wave_out.h"
 
 namespace quarnex {
 

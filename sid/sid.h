@@ -2,7 +2,8 @@
 // its samples to a queued wave output in two buffers.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/error_box.h"
+#include "platform/queued_wave_out.h"
 #include "sid/sid_emulator.h"
 
 #include <atomic>

@@ -3,6 +3,7 @@
 // answers the play-state queries from the records of the block being heard.
 #include "xm/xm.h"
 
+#include "platform/thread_priority.h"
 #include "xm/loader.h"
 #include "xm/mixer.h"
 #include "xm/replay.h"

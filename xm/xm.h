@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/audio_rate.h"
-#include "platform/platform.h"
+#include "platform/looping_wave_out.h"
 
 #include <cstddef>
 #include <cstdint>

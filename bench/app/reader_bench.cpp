@@ -3,6 +3,8 @@
 #include "app/music.h"
 #include "sid/sid.h"
 #include "xm/xm.h"
+#include "display/headless_display.h"
+#include "platform/headless_wave_out.h"
 
 #include <benchmark/benchmark.h>
 

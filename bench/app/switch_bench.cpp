@@ -6,6 +6,7 @@
 #include "platform/platform_sdl.h"
 #include "sid/sid.h"
 #include "xm/xm.h"
+#include "platform/headless_wave_out.h"
 
 #include <benchmark/benchmark.h>
 

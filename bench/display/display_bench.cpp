@@ -1,6 +1,7 @@
 // Converting one 800 x 600 frame row by row with each converter, beside a plain copy of
 // the frame (the machine's limit), and hashing a frame as the headless display does.
-#include "display/display.h"
+#include "display/frame_output.h"
+#include "display/frame_scaler.h"
 #include "display/row_converters.h"
 
 #include <benchmark/benchmark.h>

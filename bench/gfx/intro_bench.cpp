@@ -1,7 +1,6 @@
 // One whole intro frame (bands, wave tables, stars, title lines, scroller, backdrop) beside
 // the machine's own limit, a memcpy of one frame.
 #include "gfx/gfx.h"
-#include "platform/platform.h"
 #include "tests/gfx/intro_test_support.h"
 
 #include <benchmark/benchmark.h>

@@ -2,6 +2,7 @@
 // pre-render of the whole 2 s ring.
 #include "tests/xm/xm_image.h"
 #include "xm/xm.h"
+#include "platform/headless_wave_out.h"
 
 #include <benchmark/benchmark.h>
 

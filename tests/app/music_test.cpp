@@ -2,6 +2,7 @@
 #include "app/music.h"
 #include "sid/sid.h"
 #include "xm/xm.h"
+#include "platform/headless_wave_out.h"
 
 #include <gtest/gtest.h>
 

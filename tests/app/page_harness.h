@@ -5,6 +5,7 @@
 
 #include "app/content_store.h"
 #include "app/page_view.h"
+#include "platform/clock.h"
 #include "tests/app/issue_fixture.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 // An issue compiled at run time, its image for carrying in a program, and the packed program:
 // the same tables as the build compiles in, and every damaged payload refused.
-#include "platform/platform.h"
+#include "platform/program_file.h"
 #include "issue/compiled_issue.h"
 #include "issue/issue_image.h"
 #include "issue/packed_program.h"

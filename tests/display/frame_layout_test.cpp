@@ -1,7 +1,8 @@
 // Where the frame lands on screens of every shape, which frame pixel the pointer is over at
 // every scale, and what the sharp scaler does to pixel sizes and edges.
-#include "display/display.h"
+#include "display/frame_layout.h"
 
+#include <cstddef>
 #include <gtest/gtest.h>
 
 #include <cmath>

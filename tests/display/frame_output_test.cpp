@@ -1,7 +1,9 @@
-#include "display/display.h"
+#include "display/frame_output.h"
 
+#include <cstddef>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <vector>
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,7 @@
 // The frame pacer on a clock that counts how it is used.
-#include "display/display.h"
+#include "display/frame_pacer.h"
 
+#include <cstddef>
 #include <gtest/gtest.h>
 
 #include <vector>

@@ -1,4 +1,4 @@
-#include "display/display.h"
+#include "display/frame_scaler.h"
 
 #include <gtest/gtest.h>
 

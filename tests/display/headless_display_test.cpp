@@ -1,4 +1,5 @@
-#include "display/display.h"
+#include "display/frame_output.h"
+#include "display/headless_display.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
-#include "display/display.h"
+#include "display/input_script.h"
+#include "platform/keys.h"
 
 #include <gtest/gtest.h>
 

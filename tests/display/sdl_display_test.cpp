@@ -1,5 +1,6 @@
 // The SDL backend without a screen: SDL's dummy video driver, and no driver at all.
 #include "display/display_sdl.h"
+#include "display/frame_layout.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,8 @@
-#include "display/display.h"
+#include "display/display_window.h"
+#include "display/max_frame_side.h"
+#include "platform/keys.h"
 
+#include <cstddef>
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -2,6 +2,7 @@
 // and a window, the window's close button, and keys on losing the focus.
 #include "tests/e2e/magazine_rig.h"
 #include "tests/platform/scripted_sink.h"
+#include "platform/pulled_wave_out.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include "app/content_store.h"
 #include "app/magazine.h"
-#include "display/display.h"
-#include "platform/platform.h"
+#include "display/headless_display.h"
+#include "platform/headless_wave_out.h"
 #include "sid/sid.h"
 #include "xm/xm.h"
 

@@ -3,11 +3,13 @@
 //   scale_png FRAME.png WIDTH HEIGHT MODE OUT.png [X Y W H]
 // MODE is sharp, integer, nearest or smooth. With a rectangle of the frame, prints where it
 // lands on the screen as WxH+X+Y (ImageMagick's crop geometry).
-#include "display/display.h"
+#include "display/frame_layout.h"
+#include "display/frame_output.h"
 #include "platform/files.h"
 #include "platform/png.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -1,5 +1,5 @@
 #include "gfx/gfx.h"
-#include "platform/platform.h"
+#include "platform/random.h"
 #include "tests/gfx/synthetic_big_font.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,4 @@
 #include "gfx/gfx.h"
-#include "platform/platform.h"
 #include "tests/gfx/intro_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,3 @@
-#include "display/display.h"
 #include "gfx/gfx.h"
 #include "tests/gfx/intro_test_support.h"
 

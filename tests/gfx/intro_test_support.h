@@ -2,9 +2,11 @@
 // and a small run of the intro in the driver's order on a virtual clock.
 #pragma once
 
-#include "display/display.h"
+#include "display/display_window.h"
+#include "display/frame_output.h"
 #include "gfx/gfx.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "platform/random.h"
 #include "tests/gfx/synthetic_big_font.h"
 
 #include <cstdint>

@@ -1,7 +1,8 @@
 // The samples the headless devices report as played: exactly what a listener would hear, in
 // order, whatever the steps of the clock; the browser plays these.
-#include "platform/platform.h"
+#include "platform/headless_wave_out.h"
 
+#include <cstddef>
 #include <gtest/gtest.h>
 
 #include <numeric>

@@ -1,5 +1,8 @@
+#include "platform/clock.h"
 #include "platform/decimal.h"
-#include "platform/platform.h"
+#include "platform/error_box.h"
+#include "platform/keyboard_tracker.h"
+#include "platform/random.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The wave outputs on a sound output that pulls, with a scripted sink in place of the system's:
 // no device at all, and a device lost while playing, for both streams.
-#include "platform/platform.h"
+#include "platform/pulled_wave_out.h"
 #include "tests/platform/scripted_sink.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // refuses to open on request, and loses its device on request.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/audio_sink.h"
 
 #include <atomic>
 #include <mutex>

@@ -1,3 +1,4 @@
+#include "platform/headless_wave_out.h"
 #include "sid/sid.h"
 #include "tests/sid/tune_files.h"
 

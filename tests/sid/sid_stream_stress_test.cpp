@@ -3,6 +3,7 @@
 #include "platform/platform_sdl.h"
 #include "sid/sid.h"
 #include "tests/sid/tune_files.h"
+#include "platform/headless_wave_out.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // builds must print the same lines.  Usage: frame_log shipped|test
 #include "app/magazine.h"
 #include "issue/bundle.h"
-#include "display/display.h"
-#include "platform/platform.h"
+#include "display/headless_display.h"
+#include "platform/headless_wave_out.h"
 #include "sid/sid.h"
 #include "xm/xm.h"
 

@@ -3,6 +3,7 @@
 #include "xm/loader.h"
 #include "xm/xm.h"
 #include "tests/files.h"
+#include "platform/headless_wave_out.h"
 
 #include <gtest/gtest.h>
 

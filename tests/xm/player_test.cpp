@@ -1,3 +1,4 @@
+#include "platform/headless_wave_out.h"
 #include "tests/xm/xm_image.h"
 #include "xm/xm.h"
 

@@ -2,9 +2,10 @@
 // frame shown a given time after the opening fades, with the issue's own font, texts and tune.
 #include "app/magazine.h"
 #include "issue/bundle.h"
-#include "display/display.h"
+#include "display/frame_output.h"
+#include "display/headless_display.h"
+#include "platform/headless_wave_out.h"
 #include "platform/decimal.h"
-#include "platform/platform.h"
 #include "sid/sid.h"
 #include "tools/quarnex-tool/commands.h"
 #include "tools/quarnex-tool/issue_option.h"

@@ -1,7 +1,7 @@
 // quarnex-tool pack DIR -o FILE: writes a copy of the quarnex program that carries the
 // compiled issue of DIR, so that the issue ships as one file; with --web, a copy of the
 // single-file web page that carries it.
-#include "platform/platform.h"
+#include "platform/program_file.h"
 #include "issue/compiled_issue.h"
 #include "issue/cp437.h"
 #include "issue/issue_image.h"

@@ -2,8 +2,9 @@
 // own reader frame (panel, menus, page, scroll bar, ticker) and writes it to a PNG file.
 #include "app/magazine.h"
 #include "issue/bundle.h"
-#include "display/display.h"
-#include "platform/platform.h"
+#include "display/frame_output.h"
+#include "display/headless_display.h"
+#include "platform/headless_wave_out.h"
 #include "sid/sid.h"
 #include "tools/quarnex-tool/commands.h"
 #include "tools/quarnex-tool/issue_option.h"

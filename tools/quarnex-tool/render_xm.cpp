@@ -2,6 +2,7 @@
 #include "tools/quarnex-tool/commands.h"
 #include "tools/quarnex-tool/files.h"
 #include "xm/xm.h"
+#include "platform/headless_wave_out.h"
 
 #include <cmath>
 #include <cstdio>
