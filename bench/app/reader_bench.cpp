@@ -1,10 +1,7 @@
 // The reader's whole frame beside a frame memcpy, and a module switch.
-#include "app/magazine.h"
+#include "app/headless_magazine.h"
 #include "app/music.h"
-#include "sid/sid.h"
-#include "xm/xm.h"
-#include "display/headless_display.h"
-#include "platform/headless_wave_out.h"
+#include "issue/bundle.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,17 +11,8 @@
 namespace quarnex {
 namespace {
 
-struct Reader {
-    VirtualClock clock;
-    KeyStates keys;
-    HeadlessDisplay display{clock, keys};
-    HeadlessQueuedWaveOut sidDevice{clock};
-    HeadlessLoopingWaveOut xmDevice{clock};
-    SidPlayer sid{sidDevice, showStderrErrorBox};
-    XmPlayer xm{xmDevice};
-    Magazine magazine{{clock, keys, display, sid, xm}, shippedIssue()};
-
-    Reader()
+struct Reader : HeadlessMagazine {
+    Reader() : HeadlessMagazine(shippedIssue())
     {
         magazine.startUp();
         magazine.enterReader();

@@ -62,7 +62,7 @@ TEST(FrameFlowTest, TheFrameHookFollowsEveryPresentFadesAndWipesIncluded)
 {
     MagazineRig rig(pageChangeScript());
     int hooks = 0;
-    rig.magazine->setFrameHook([&] {
+    rig.magazine.setFrameHook([&] {
         ++hooks;
         ASSERT_EQ(hooks, rig.display.frameCount());
     });
@@ -84,19 +84,19 @@ TEST(FrameFlowTest, SkippingTheIntroOpensTheReaderAfterTheReleaseWait)
         SCOPED_TRACE(c.article);
         MagazineRig rig("start key-down escape\n" + at(5, "key-up escape") + at(20, "key-down escape") +
                         at(21, "key-up escape"));
-        rig.magazine->skipIntro(c.article);
+        rig.magazine.skipIntro(c.article);
         bool introSeen = false;
         int firstReading = -1;
         rig.observeFrames([&](int frame) {
-            introSeen = introSeen || rig.magazine->introRunning();
-            if (firstReading < 0 && rig.magazine->reading())
+            introSeen = introSeen || rig.magazine.introRunning();
+            if (firstReading < 0 && rig.magazine.reading())
                 firstReading = frame;
         });
         ASSERT_EQ(rig.run(), 0);
         EXPECT_FALSE(introSeen);
         EXPECT_GE(firstReading, 5) << "the reader opened while Escape was still held";
         EXPECT_LE(firstReading, 8);
-        EXPECT_EQ(rig.magazine->pageView().article(), c.shown);
+        EXPECT_EQ(rig.magazine.pageView().article(), c.shown);
         EXPECT_EQ(rig.reader().menu, c.menu);
         EXPECT_GT(rig.driver().readerPhase, 0);
     }
@@ -128,11 +128,11 @@ TEST(FrameFlowTest, ADragMovesThePageInTheFrameThatSeesIt)
     for (int frame : moves) {
         SCOPED_TRACE("frame " + std::to_string(frame));
         MagazineRig reference("");
-        reference.magazine->startUp();
-        reference.magazine->enterReader();
-        reference.magazine->showArticle(kRulesArticle, topLine.at(frame), 1);
-        reference.magazine->stepReaderFrame();
-        const FrameBuffer& expected = reference.magazine->frame();
+        reference.magazine.startUp();
+        reference.magazine.enterReader();
+        reference.magazine.showArticle(kRulesArticle, topLine.at(frame), 1);
+        reference.magazine.stepReaderFrame();
+        const FrameBuffer& expected = reference.magazine.frame();
         EXPECT_TRUE(pageArea(rig.display.frame(frame)) == pageArea(std::span(expected.data(), size_t(kFramePixels))));
     }
 }

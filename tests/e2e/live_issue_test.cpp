@@ -61,11 +61,11 @@ std::vector<uint32_t> referencePage(const fs::path& dir, int n, int top)
     if (!compiled)
         return {};
     MagazineRig rig("", nullptr, compiled->bundle());
-    rig.magazine->startUp();
-    rig.magazine->enterReader();
-    rig.magazine->showArticle(n, top, 1);
-    rig.magazine->stepReaderFrame();
-    const FrameBuffer& frame = rig.magazine->frame();
+    rig.magazine.startUp();
+    rig.magazine.enterReader();
+    rig.magazine.showArticle(n, top, 1);
+    rig.magazine.stepReaderFrame();
+    const FrameBuffer& frame = rig.magazine.frame();
     return pageArea(std::span(frame.data(), size_t(kFrameWidth) * kFrameHeight));
 }
 
@@ -91,7 +91,7 @@ protected:
     void run(const std::function<void()>& edit, const std::function<void(int)>& observe = {})
     {
         rig_ = std::make_unique<MagazineRig>(kScript, nullptr, live_->bundle());
-        rig_->magazine->setFrameHook([this] { live_->update(*rig_->magazine, rig_->clock.timerSeconds()); });
+        rig_->magazine.setFrameHook([this] { live_->update(rig_->magazine, rig_->clock.timerSeconds()); });
         rig_->display.requestFrame(kBefore);
         rig_->display.requestFrame(kAfter);
         rig_->observeFrames([&](int frame) {

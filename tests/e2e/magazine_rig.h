@@ -1,18 +1,17 @@
-// A whole magazine on the headless backend: virtual clock, scripted input, captured frames,
-// headless audio devices, and the small test issue.
+// The headless magazine for the end-to-end tests: the small test issue, a script that surely
+// ends, the errors the players show, and a look at the state after every frame.
 #pragma once
 
 #include "app/content_store.h"
+#include "app/headless_magazine.h"
 #include "app/magazine.h"
-#include "display/headless_display.h"
-#include "platform/headless_wave_out.h"
-#include "sid/sid.h"
-#include "xm/xm.h"
+#include "display/display_window.h"
+#include "display/input_script.h"
+#include "issue/bundle.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,23 +32,18 @@ inline std::vector<InputEvent> parseScript(const std::string& text)
     return events;
 }
 
-class MagazineRig {
+class MagazineRig : public HeadlessMagazine {
 public:
     // The script should end the run; two Escape presses far behind it make sure it does.
     explicit MagazineRig(const std::string& script, DisplayWindow* displayOverride = nullptr,
                          const IssueBundle& issue = testIssue())
-        : display(clock, keys, parseScript(script + "\n100000 key-down escape\n100001 key-up escape\n"
-                                                    "100002 key-down escape\n100003 key-up escape\n")),
-          sidDevice(clock),
-          xmDevice(clock),
-          sid(sidDevice, [this](std::string_view text) { errors.emplace_back(text); }),
-          xm(xmDevice),
-          magazine(std::make_unique<Magazine>(
-              MagazineServices{clock, keys, displayOverride ? *displayOverride : display, sid, xm}, issue))
+        : HeadlessMagazine(issue, {parseScript(script + "\n100000 key-down escape\n100001 key-up escape\n"
+                                                        "100002 key-down escape\n100003 key-up escape\n"),
+                                   [this](std::string_view text) { errors.emplace_back(text); }, displayOverride})
     {
     }
 
-    int run() { return magazine->run(); }
+    int run() { return magazine.run(); }
 
     // Calls observe(frame) once for every presented frame, right after it was presented,
     // with the magazine's state as it stood then.
@@ -64,27 +58,20 @@ public:
         });
     }
 
-    const ReaderState& reader() const { return magazine->readerState(); }
-    const DriverState& driver() const { return magazine->driverState(); }
+    const ReaderState& reader() const { return magazine.readerState(); }
+    const DriverState& driver() const { return magazine.driverState(); }
     // The one marked menu entry, 0 when none, -1 when several.
     int selectedEntry() const
     {
         int found = 0;
         for (int e = 1; e <= kMenuSlots; ++e)
-            if (magazine->content().menuSelected[e])
+            if (magazine.content().menuSelected[e])
                 found = found ? -1 : e;
         return found;
     }
 
-    VirtualClock clock;
-    KeyStates keys;
-    HeadlessDisplay display;
-    HeadlessQueuedWaveOut sidDevice;
-    HeadlessLoopingWaveOut xmDevice;
+    // What the players showed in their error box, in order.
     std::vector<std::string> errors;
-    SidPlayer sid;
-    XmPlayer xm;
-    std::unique_ptr<Magazine> magazine;
 };
 
 }  // namespace quarnex

@@ -54,7 +54,7 @@ SecondOfDown holdDownForASecond(double refreshHz)
                            (reader.tickerPos - 1) * 9 + int(reader.tickerShift)});
     });
     EXPECT_EQ(rig.run(), 0);
-    EXPECT_EQ(rig.magazine->content().menuSelected[4], 1) << "the long article is open";
+    EXPECT_EQ(rig.magazine.content().menuSelected[4], 1) << "the long article is open";
 
     SecondOfDown result;
     const Sample* first = nullptr;
@@ -68,7 +68,7 @@ SecondOfDown holdDownForASecond(double refreshHz)
     }
     if (first != nullptr) {
         result.scrolledPixels = last->scrolledPixels - first->scrolledPixels;
-        const int tickerLength = int(rig.magazine->content().tickerText[rig.reader().tickerIndex].size()) * 9;
+        const int tickerLength = int(rig.magazine.content().tickerText[rig.reader().tickerIndex].size()) * 9;
         result.tickerPixels = ((last->tickerPixels - first->tickerPixels) % tickerLength + tickerLength) % tickerLength;
     }
     return result;

@@ -82,9 +82,9 @@ public:
             s.skin = reader.skin;
             s.tickerIndex = reader.tickerIndex;
             s.tickerPos = reader.tickerPos;
-            s.musicButton = rig.magazine->controlPanel().buttonState(kMusicButton);
+            s.musicButton = rig.magazine.controlPanel().buttonState(kMusicButton);
             for (int bar = 0; bar < MusicGlue::kBarCount; ++bar)
-                s.barSum += rig.magazine->music().barTop(bar);
+                s.barSum += rig.magazine.music().barTop(bar);
             seen[frame] = s;
         });
         EXPECT_EQ(rig.run(), 0);
@@ -173,7 +173,7 @@ TEST(ReaderMenuTest, RulesThenAMenuEntry)
     const Seen& entry = run.seen.at(start + 195 + kPageChangeFrames);
     EXPECT_EQ(entry.selected, 13);
     EXPECT_EQ(entry.lineCount, linesOf(13));
-    EXPECT_EQ(run.rig.magazine->controlPanel().buttonState(4), 0);
+    EXPECT_EQ(run.rig.magazine.controlPanel().buttonState(4), 0);
 }
 
 TEST(ReaderMusicTest, StopHidesTheBarsAndRestartShowsThem)

@@ -1,16 +1,14 @@
 // Runs an issue headless through the intro and the reader with a fixed script of keys and
 // clicks, and prints the hash of every frame shown, one per line. The Linux and the Windows
 // builds must print the same lines.  Usage: frame_log shipped|test
-#include "app/magazine.h"
-#include "issue/bundle.h"
+#include "app/headless_magazine.h"
 #include "display/headless_display.h"
-#include "platform/headless_wave_out.h"
-#include "sid/sid.h"
-#include "xm/xm.h"
+#include "issue/bundle.h"
 
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -68,15 +66,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "frame_log: %s\n", error.c_str());
         return 1;
     }
-    VirtualClock clock;
-    KeyStates keys;
-    HeadlessDisplay display(clock, keys, events);
-    HeadlessQueuedWaveOut sidDevice(clock);
-    HeadlessLoopingWaveOut xmDevice(clock);
-    SidPlayer sid(sidDevice, showStderrErrorBox);
-    XmPlayer xm(xmDevice);
-    Magazine magazine({clock, keys, display, sid, xm}, which == "shipped" ? shippedIssue() : testIssue());
-    const int status = magazine.run();
+    HeadlessMagazine headless(which == "shipped" ? shippedIssue() : testIssue(), {std::move(events)});
+    const int status = headless.magazine.run();
+    const HeadlessDisplay& display = headless.display;
     for (int frame = 0; frame < display.frameCount(); ++frame) {
         const auto hash = display.frameHash(frame);
         std::printf("%d %016llx\n", frame, hash ? static_cast<unsigned long long>(*hash) : 0ull);

@@ -2,15 +2,11 @@
 // each enabled article with its own loader, and the colours come from the reader's glyph
 // colour table and rule drawer.
 #include "app/content_store.h"
-#include "app/magazine.h"
+#include "app/headless_magazine.h"
 #include "app/menus_layout.h"
 #include "app/page_text.h"
 #include "app/page_view.h"
-#include "display/headless_display.h"
-#include "platform/headless_wave_out.h"
-#include "sid/sid.h"
 #include "tools/edition/edition.h"
-#include "xm/xm.h"
 
 #include <map>
 #include <memory>
@@ -132,14 +128,8 @@ bool isDrawn(const Cell& cell)
 
 Edition readEdition(const IssueBundle& issue)
 {
-    VirtualClock clock;
-    KeyStates keys;
-    HeadlessDisplay display(clock, keys);
-    HeadlessQueuedWaveOut sidDevice(clock);
-    HeadlessLoopingWaveOut xmDevice(clock);
-    SidPlayer sid(sidDevice, showStderrErrorBox);
-    XmPlayer xm(xmDevice);
-    Magazine magazine({clock, keys, display, sid, xm}, issue);
+    HeadlessMagazine headless(issue);
+    Magazine& magazine = headless.magazine;
     magazine.startUp();
     const ContentStore& content = magazine.content();
 

@@ -1,15 +1,11 @@
 // `quarnex-tool frame`: runs the magazine headless on its virtual clock and writes the intro
 // frame shown a given time after the opening fades, with the issue's own font, texts and tune.
-#include "app/magazine.h"
-#include "issue/bundle.h"
+#include "app/headless_magazine.h"
 #include "display/frame_output.h"
-#include "display/headless_display.h"
-#include "platform/headless_wave_out.h"
+#include "issue/bundle.h"
 #include "platform/decimal.h"
-#include "sid/sid.h"
 #include "tools/quarnex-tool/commands.h"
 #include "tools/quarnex-tool/issue_option.h"
-#include "xm/xm.h"
 
 #include <cstdio>
 
@@ -35,14 +31,9 @@ int run(const Invocation& args)
     if (!chosen.bundle)
         return args.fail("the issue in '" + args.text("issue") + "' has errors");
     const IssueBundle& issue = *chosen.bundle;
-    VirtualClock clock;
-    KeyStates keys;
-    HeadlessDisplay display(clock, keys);
-    HeadlessQueuedWaveOut sidDevice(clock);
-    HeadlessLoopingWaveOut xmDevice(clock);
-    SidPlayer sid(sidDevice, showStderrErrorBox);
-    XmPlayer xm(xmDevice);
-    Magazine magazine({clock, keys, display, sid, xm}, issue);
+    HeadlessMagazine headless(issue);
+    Magazine& magazine = headless.magazine;
+    KeyStates& keys = headless.keys;
 
     // The hook runs after each present, before the intro repaints its backdrop, so the frame
     // buffer still holds the frame just shown. Once it is written, Escape is tapped every

@@ -1,14 +1,10 @@
 // `quarnex-tool page`: renders the reader screen with one article through the magazine's
 // own reader frame (panel, menus, page, scroll bar, ticker) and writes it to a PNG file.
-#include "app/magazine.h"
-#include "issue/bundle.h"
+#include "app/headless_magazine.h"
 #include "display/frame_output.h"
-#include "display/headless_display.h"
-#include "platform/headless_wave_out.h"
-#include "sid/sid.h"
+#include "issue/bundle.h"
 #include "tools/quarnex-tool/commands.h"
 #include "tools/quarnex-tool/issue_option.h"
-#include "xm/xm.h"
 
 #include <charconv>
 #include <cstdio>
@@ -36,14 +32,8 @@ int run(const Invocation& args)
     if (!chosen.bundle)
         return args.fail("the issue in '" + args.text("issue") + "' has errors");
     const IssueBundle& issue = *chosen.bundle;
-    VirtualClock clock;
-    KeyStates keys;
-    HeadlessDisplay display(clock, keys);
-    HeadlessQueuedWaveOut sidDevice(clock);
-    HeadlessLoopingWaveOut xmDevice(clock);
-    SidPlayer sid(sidDevice, showStderrErrorBox);
-    XmPlayer xm(xmDevice);
-    Magazine magazine({clock, keys, display, sid, xm}, issue);
+    HeadlessMagazine headless(issue);
+    Magazine& magazine = headless.magazine;
     magazine.startUp();
     magazine.enterReader();
     magazine.showArticle(article, *top, *skin);
