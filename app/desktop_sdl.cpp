@@ -26,11 +26,11 @@ int runOnDesktop(const IssueBundle& issue, const DisplaySettings& settings, cons
     SystemClock clock;
     KeyStates keys;
     std::unique_ptr<DisplayWindow> display = createSdlDisplay(keys, clock, settings);
-    SdlQueuedWaveOut sidDevice;
-    SdlLoopingWaveOut xmDevice;
+    const std::unique_ptr<QueuedWaveOut> sidDevice = createSdlQueuedWaveOut();
+    const std::unique_ptr<LoopingWaveOut> xmDevice = createSdlLoopingWaveOut();
     // A failing sound device shows its box once, not at every tune change.
-    SidPlayer sid(sidDevice, showAtMostOnce(showSdlErrorBox));
-    XmPlayer xm(xmDevice);
+    SidPlayer sid(*sidDevice, showAtMostOnce(showSdlErrorBox));
+    XmPlayer xm(*xmDevice);
     int status = 0;
     {
         Magazine magazine({clock, keys, *display, sid, xm}, issue);

@@ -49,10 +49,10 @@ int runOnDesktop(const IssueBundle& issue, const DisplaySettings& settings, cons
     VirtualClock clock;
     KeyStates keys;
     std::unique_ptr<DisplayWindow> display = createWebDisplay(keys, clock, settings);
-    HeadlessQueuedWaveOut sidDevice(clock, webAudioOutput(WebStream::kTunes, 1));
-    HeadlessLoopingWaveOut xmDevice(clock, webAudioOutput(WebStream::kModules, 2));
-    SidPlayer sid(sidDevice, showAtMostOnce(showWebErrorBox));
-    XmPlayer xm(xmDevice);
+    const std::unique_ptr<QueuedWaveOut> sidDevice = createHeadlessQueuedWaveOut(clock, webAudioOutput(WebStream::kTunes, 1));
+    const std::unique_ptr<LoopingWaveOut> xmDevice = createHeadlessLoopingWaveOut(clock, webAudioOutput(WebStream::kModules, 2));
+    SidPlayer sid(*sidDevice, showAtMostOnce(showWebErrorBox));
+    XmPlayer xm(*xmDevice);
     Magazine magazine({clock, keys, *display, sid, xm}, issue);
     WebPage page;
     magazine.setFrameHook([&] {

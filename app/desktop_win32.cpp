@@ -44,11 +44,11 @@ int runOnDesktop(const IssueBundle& issue, const DisplaySettings& settings, cons
     Win32Clock clock;
     KeyStates keys;
     std::unique_ptr<DisplayWindow> display = createWin32Display(keys, clock, settings);
-    Win32QueuedWaveOut sidDevice;
-    Win32LoopingWaveOut xmDevice;
+    const std::unique_ptr<QueuedWaveOut> sidDevice = createWin32QueuedWaveOut();
+    const std::unique_ptr<LoopingWaveOut> xmDevice = createWin32LoopingWaveOut();
     // A failing sound device shows its box once, not at every tune change.
-    SidPlayer sid(sidDevice, showAtMostOnce(showWin32ErrorBox));
-    XmPlayer xm(xmDevice);
+    SidPlayer sid(*sidDevice, showAtMostOnce(showWin32ErrorBox));
+    XmPlayer xm(*xmDevice);
     Magazine magazine({clock, keys, *display, sid, xm}, issue);
     if (betweenFrames)
         magazine.setFrameHook([&] { betweenFrames(magazine, clock.timerSeconds()); });

@@ -13,9 +13,12 @@
 #include "platform/error_box.h"
 #include "platform/headless_wave_out.h"
 #include "platform/keys.h"
+#include "platform/looping_wave_out.h"
+#include "platform/queued_wave_out.h"
 #include "sid/sid.h"
 #include "xm/xm.h"
 
+#include <memory>
 #include <vector>
 
 namespace quarnex {
@@ -39,8 +42,8 @@ public:
     VirtualClock clock;
     KeyStates keys;
     HeadlessDisplay display;
-    HeadlessQueuedWaveOut sidDevice;
-    HeadlessLoopingWaveOut xmDevice;
+    const std::unique_ptr<QueuedWaveOut> sidDevice;
+    const std::unique_ptr<LoopingWaveOut> xmDevice;
     SidPlayer sid;
     XmPlayer xm;
     Magazine magazine;

@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     constexpr int kBlocks = 150;
     constexpr int kReplayedBlocks = 25;
     static VirtualClock clock;
-    static HeadlessLoopingWaveOut device(clock);
-    static XmPlayer player(device);
+    static const std::unique_ptr<LoopingWaveOut> device = createHeadlessLoopingWaveOut(clock);
+    static XmPlayer player(*device);
     static std::vector<int16_t> first(2 * kXmBlockFrames * kReplayedBlocks);
     static std::vector<int16_t> block(2 * kXmBlockFrames);
     if (!player.xmLoad(data, size))

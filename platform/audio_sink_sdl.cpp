@@ -1,15 +1,42 @@
-// The audio sink on an SDL audio device of the system's default output.
-#include "platform/platform_sdl.h"
-
+// The SDL outputs: the audio sink on an SDL audio device of the system's default output, and the
+// two wave outputs on sinks of their own.
 #include "platform/audio_rate.h"
+#include "platform/audio_sink.h"
+#include "platform/clock.h"
+#include "platform/platform_sdl.h"
+#include "platform/pulled_wave_out.h"
 
 #include <SDL.h>
 
+#include <memory>
 #include <mutex>
+#include <string>
 
 namespace quarnex {
 
 namespace {
+
+// Frames per SDL audio device buffer (46 ms at 44100 Hz): at least two periods of the sound
+// servers' default quantum (PipeWire: 1024 frames at 48 kHz), so a late wake-up of our thread
+// or the server's does not run the device dry and crackle.
+constexpr int kSdlDeviceBufferFrames = 2048;
+
+// An SDL audio device on the system's default output; SDL's audio subsystem is started by
+// open and stopped by close. Converts to whatever the device takes.
+class SdlAudioSink final : public AudioSink {
+public:
+    ~SdlAudioSink() override;
+    bool open(int channels, Fill fill, std::string& error) override;
+    void pause(bool paused) override;
+    bool lost() override;
+    void close() override;
+
+private:
+    static void callback(void* self, uint8_t* stream, int bytes);
+
+    uint32_t device_ = 0;
+    Fill fill_;
+};
 
 // SDL's audio subsystem is started, stopped and its devices opened and closed from the main
 // thread and from the outputs' own threads (when a device is lost): one at a time.
@@ -101,6 +128,18 @@ void SdlAudioSink::callback(void* self, uint8_t* stream, int bytes)
 {
     auto& sink = *static_cast<SdlAudioSink*>(self);
     sink.fill_(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(bytes) / sizeof(int16_t));
+}
+
+std::unique_ptr<QueuedWaveOut> createSdlQueuedWaveOut()
+{
+    return createPulledQueuedWaveOut(std::make_unique<SdlAudioSink>(), "the intro tunes");
+}
+
+std::unique_ptr<LoopingWaveOut> createSdlLoopingWaveOut()
+{
+    // The system clock keeps no state of its own: one serves every output.
+    static SystemClock clock;
+    return createPulledLoopingWaveOut(std::make_unique<SdlAudioSink>(), clock, "the reader's music");
 }
 
 }  // namespace quarnex

@@ -5,8 +5,42 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <utility>
 
 namespace quarnex {
+
+namespace {
+
+class HeadlessLoopingWaveOut final : public LoopingWaveOut {
+public:
+    HeadlessLoopingWaveOut(VirtualClock& clock, PlayedSamples played);
+    ~HeadlessLoopingWaveOut() override;
+    bool open() override;
+    void play(const int16_t* ring, uint32_t bytes) override;
+    uint64_t position() override { return position_; }
+    void reset() override;
+    void close() override;
+    bool driveOutputStep(OutputStep step) override;
+
+private:
+    void onAdvance(double now);
+
+    void handOverPlayed(uint64_t from, uint64_t to);
+
+    VirtualClock& clock_;
+    PlayedSamples played_;
+    int listener_ = 0;
+    bool playing_ = false;
+    double playStart_ = 0.0;
+    uint64_t position_ = 0;
+    const int16_t* ring_ = nullptr;
+    uint32_t ringBytes_ = 0;
+    OutputStep step_;
+};
+
+}  // namespace
 
 HeadlessLoopingWaveOut::HeadlessLoopingWaveOut(VirtualClock& clock, PlayedSamples played)
     : clock_(clock), played_(std::move(played))
@@ -82,6 +116,11 @@ void HeadlessLoopingWaveOut::handOverPlayed(uint64_t from, uint64_t to)
         played_(ring_ + at / sizeof(int16_t), size_t(bytes / sizeof(int16_t)));
         from += bytes;
     }
+}
+
+std::unique_ptr<LoopingWaveOut> createHeadlessLoopingWaveOut(VirtualClock& clock, PlayedSamples played)
+{
+    return std::make_unique<HeadlessLoopingWaveOut>(clock, std::move(played));
 }
 
 }  // namespace quarnex

@@ -15,16 +15,19 @@ uint64_t WrappingCounter::extend(uint32_t reading)
     return total_;
 }
 
-class Win32LoopingWaveOut::State {
+namespace {
+
+class Win32LoopingWaveOut final : public LoopingWaveOut {
 public:
-    ~State()
+    bool driveOutputStep(OutputStep) override { return false; }
+    ~Win32LoopingWaveOut() override
     {
         reset();
         if (handle_ != nullptr)
             waveOutClose(handle_);
     }
 
-    bool open()
+    bool open() override
     {
         if (handle_ != nullptr)
             return true;
@@ -47,7 +50,7 @@ public:
         return true;
     }
 
-    void play(const int16_t* ring, uint32_t bytes)
+    void play(const int16_t* ring, uint32_t bytes) override
     {
         if (handle_ == nullptr || bytes < uint32_t(kBytesPerFrame))
             return;
@@ -70,7 +73,7 @@ public:
         playing_ = true;
     }
 
-    uint64_t position()
+    uint64_t position() override
     {
         if (!playing_)
             return 0;
@@ -88,7 +91,7 @@ public:
         return counter_.extend(last_);
     }
 
-    void reset()
+    void reset() override
     {
         if (handle_ == nullptr || !playing_)
             return;
@@ -99,7 +102,7 @@ public:
     }
 
     // Ends the player's use; the device stays open for the next module.
-    void close() { reset(); }
+    void close() override { reset(); }
 
 private:
     HWAVEOUT handle_ = nullptr;
@@ -109,12 +112,11 @@ private:
     WrappingCounter counter_;
 };
 
-Win32LoopingWaveOut::Win32LoopingWaveOut() : state_(std::make_unique<State>()) {}
-Win32LoopingWaveOut::~Win32LoopingWaveOut() = default;
-bool Win32LoopingWaveOut::open() { return state_->open(); }
-void Win32LoopingWaveOut::play(const int16_t* ring, uint32_t bytes) { state_->play(ring, bytes); }
-uint64_t Win32LoopingWaveOut::position() { return state_->position(); }
-void Win32LoopingWaveOut::reset() { state_->reset(); }
-void Win32LoopingWaveOut::close() { state_->close(); }
+}  // namespace
+
+std::unique_ptr<LoopingWaveOut> createWin32LoopingWaveOut()
+{
+    return std::make_unique<Win32LoopingWaveOut>();
+}
 
 }  // namespace quarnex

@@ -34,39 +34,11 @@ private:
 // event when it finishes a buffer; a notifier thread of ours hands the finished buffers back
 // in the order they were written, so a done notice may render and write again (the system
 // allows no waveOut calls inside its own completion callback).
-class Win32QueuedWaveOut final : public QueuedWaveOut {
-public:
-    Win32QueuedWaveOut();
-    ~Win32QueuedWaveOut() override;
-    int open(DoneNotice notice) override;
-    int pause() override;
-    int restart() override;
-    int write(WaveHeader& header) override;
-    int reset() override;
-    int close() override;
-
-private:
-    class State;
-    std::unique_ptr<State> state_;
-};
+std::unique_ptr<QueuedWaveOut> createWin32QueuedWaveOut();
 
 // The XM ring on waveOut: one looping buffer (16-bit stereo 44100 Hz) whose play position the
 // player polls. The device's 32-bit byte position is carried on into 64 bits.
-class Win32LoopingWaveOut final : public LoopingWaveOut {
-public:
-    Win32LoopingWaveOut();
-    ~Win32LoopingWaveOut() override;
-    bool open() override;
-    void play(const int16_t* ring, uint32_t bytes) override;
-    uint64_t position() override;
-    void reset() override;
-    void close() override;
-    bool driveOutputStep(OutputStep) override { return false; }
-
-private:
-    class State;
-    std::unique_ptr<State> state_;
-};
+std::unique_ptr<LoopingWaveOut> createWin32LoopingWaveOut();
 
 // Carries a 32-bit byte counter that wraps after 4 GiB on into 64 bits: each reading is taken
 // as the counter having moved forward by less than 4 GiB since the previous one.

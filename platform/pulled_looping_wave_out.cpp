@@ -10,18 +10,24 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 
 namespace quarnex {
 
-class PulledLoopingWaveOut::State {
+namespace {
+
+class PulledLoopingWaveOut final : public LoopingWaveOut {
 public:
-    State(AudioSink& sink, Clock& clock, std::string_view streamName)
-        : sink_(sink), clock_(clock), streamName_(streamName)
+    bool driveOutputStep(OutputStep) override { return false; }
+    PulledLoopingWaveOut(AudioSink& sink, Clock& clock, std::string_view streamName,
+                         std::unique_ptr<AudioSink> ownedSink)
+        : ownedSink_(std::move(ownedSink)), sink_(sink), clock_(clock), streamName_(streamName)
     {
     }
-    ~State()
+    ~PulledLoopingWaveOut() override
     {
         std::lock_guard sinkLock(sinkMutex_);
         if (sinkOpen_)
@@ -29,7 +35,7 @@ public:
         sinkOpen_ = false;
     }
 
-    bool open()
+    bool open() override
     {
         std::lock_guard sinkLock(sinkMutex_);
         if (sinkOpen_)
@@ -44,7 +50,7 @@ public:
 
     // Pausing the sink waits for a running fill and keeps the next one from starting, so the
     // ring and the cursor change hands safely.
-    void play(const int16_t* ring, uint32_t bytes)
+    void play(const int16_t* ring, uint32_t bytes) override
     {
         std::lock_guard sinkLock(sinkMutex_);
         if (!sinkOpen_ || bytes < uint32_t(kBytesPerFrame))
@@ -58,7 +64,7 @@ public:
         sink_.pause(false);
     }
 
-    uint64_t position()
+    uint64_t position() override
     {
         std::lock_guard sinkLock(sinkMutex_);
         keepDeviceAlive();
@@ -67,7 +73,7 @@ public:
         return played_.fetch_add(0, std::memory_order_acq_rel);
     }
 
-    void reset()
+    void reset() override
     {
         std::lock_guard sinkLock(sinkMutex_);
         if (sinkOpen_)
@@ -77,7 +83,7 @@ public:
     }
 
     // Detaches the ring; the sink stays open, paused, for the next play.
-    void close() { reset(); }
+    void close() override { reset(); }
 
 private:
     bool openSink(std::string& error)
@@ -142,6 +148,7 @@ private:
         nextTry_ = now + kSoundRetrySeconds;
     }
 
+    std::unique_ptr<AudioSink> ownedSink_;  // the sink when the output has its own, gone last
     AudioSink& sink_;
     Clock& clock_;
     const std::string streamName_;
@@ -160,16 +167,18 @@ private:
     std::atomic<uint64_t> played_{0};
 };
 
-PulledLoopingWaveOut::PulledLoopingWaveOut(AudioSink& sink, Clock& clock, std::string_view streamName)
-    : state_(std::make_unique<State>(sink, clock, streamName))
+}  // namespace
+
+std::unique_ptr<LoopingWaveOut> createPulledLoopingWaveOut(AudioSink& sink, Clock& clock, std::string_view streamName)
 {
+    return std::make_unique<PulledLoopingWaveOut>(sink, clock, streamName, nullptr);
 }
 
-PulledLoopingWaveOut::~PulledLoopingWaveOut() = default;
-bool PulledLoopingWaveOut::open() { return state_->open(); }
-void PulledLoopingWaveOut::play(const int16_t* ring, uint32_t bytes) { state_->play(ring, bytes); }
-uint64_t PulledLoopingWaveOut::position() { return state_->position(); }
-void PulledLoopingWaveOut::reset() { state_->reset(); }
-void PulledLoopingWaveOut::close() { state_->close(); }
+std::unique_ptr<LoopingWaveOut> createPulledLoopingWaveOut(std::unique_ptr<AudioSink> sink, Clock& clock,
+                                                           std::string_view streamName)
+{
+    AudioSink& own = *sink;
+    return std::make_unique<PulledLoopingWaveOut>(own, clock, streamName, std::move(sink));
+}
 
 }  // namespace quarnex

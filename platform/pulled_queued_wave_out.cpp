@@ -12,10 +12,12 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <semaphore>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace quarnex {
 
@@ -56,12 +58,13 @@ private:
     std::atomic<uint32_t> tail_{0};
 };
 
-}  // namespace
-
-class PulledQueuedWaveOut::State {
+class PulledQueuedWaveOut final : public QueuedWaveOut {
 public:
-    State(AudioSink& sink, std::string_view streamName) : sink_(sink), streamName_(streamName) {}
-    ~State()
+    PulledQueuedWaveOut(AudioSink& sink, std::string_view streamName, std::unique_ptr<AudioSink> ownedSink)
+        : ownedSink_(std::move(ownedSink)), sink_(sink), streamName_(streamName)
+    {
+    }
+    ~PulledQueuedWaveOut() override
     {
         close();
         std::lock_guard sinkLock(sinkMutex_);
@@ -69,7 +72,7 @@ public:
             sink_.close();
     }
 
-    int open(DoneNotice notice)
+    int open(DoneNotice notice) override
     {
         std::lock_guard sinkLock(sinkMutex_);
         if (open_)
@@ -93,10 +96,10 @@ public:
         return kWaveOk;
     }
 
-    int pause() { return setPaused(true); }
-    int restart() { return setPaused(false); }
+    int pause() override { return setPaused(true); }
+    int restart() override { return setPaused(false); }
 
-    int write(WaveHeader& header)
+    int write(WaveHeader& header) override
     {
         std::lock_guard lock(writeMutex_);
         if (!open_ || stopping_.load(std::memory_order_acquire))
@@ -107,7 +110,7 @@ public:
         return kWaveOk;
     }
 
-    int reset()
+    int reset() override
     {
         std::lock_guard sinkLock(sinkMutex_);
         if (!open_)
@@ -119,7 +122,7 @@ public:
     }
 
     // Detaches the stream: its buffers come back and the sink stays open, paused.
-    int close()
+    int close() override
     {
         {
             std::lock_guard sinkLock(sinkMutex_);
@@ -234,6 +237,7 @@ private:
                              std::chrono::duration<double>(kSoundRetrySeconds));
     }
 
+    std::unique_ptr<AudioSink> ownedSink_;  // the sink when the output has its own, gone last
     AudioSink& sink_;
     const std::string streamName_;
     // Serialises the sink's open, pause and close between the caller and the notifier.
@@ -255,17 +259,17 @@ private:
     size_t playedInFront_ = 0;
 };
 
-PulledQueuedWaveOut::PulledQueuedWaveOut(AudioSink& sink, std::string_view streamName)
-    : state_(std::make_unique<State>(sink, streamName))
+}  // namespace
+
+std::unique_ptr<QueuedWaveOut> createPulledQueuedWaveOut(AudioSink& sink, std::string_view streamName)
 {
+    return std::make_unique<PulledQueuedWaveOut>(sink, streamName, nullptr);
 }
 
-PulledQueuedWaveOut::~PulledQueuedWaveOut() = default;
-int PulledQueuedWaveOut::open(DoneNotice notice) { return state_->open(std::move(notice)); }
-int PulledQueuedWaveOut::pause() { return state_->pause(); }
-int PulledQueuedWaveOut::restart() { return state_->restart(); }
-int PulledQueuedWaveOut::write(WaveHeader& header) { return state_->write(header); }
-int PulledQueuedWaveOut::reset() { return state_->reset(); }
-int PulledQueuedWaveOut::close() { return state_->close(); }
+std::unique_ptr<QueuedWaveOut> createPulledQueuedWaveOut(std::unique_ptr<AudioSink> sink, std::string_view streamName)
+{
+    AudioSink& own = *sink;
+    return std::make_unique<PulledQueuedWaveOut>(own, streamName, std::move(sink));
+}
 
 }  // namespace quarnex

@@ -8,12 +8,14 @@
 
 namespace quarnex {
 
-class HeadlessQueuedWaveOut::State {
-public:
-    State(VirtualClock& clock, PlayedSamples played) : clock_(clock), played_(std::move(played)) {}
-    ~State() { close(); }
+namespace {
 
-    int open(DoneNotice notice)
+class HeadlessQueuedWaveOut final : public QueuedWaveOut {
+public:
+    HeadlessQueuedWaveOut(VirtualClock& clock, PlayedSamples played) : clock_(clock), played_(std::move(played)) {}
+    ~HeadlessQueuedWaveOut() override { close(); }
+
+    int open(DoneNotice notice) override
     {
         if (open_)
             return kWaveFailed;
@@ -26,7 +28,7 @@ public:
         return kWaveOk;
     }
 
-    int pause()
+    int pause() override
     {
         if (!open_)
             return kWaveInvalidHandle;
@@ -34,7 +36,7 @@ public:
         return kWaveOk;
     }
 
-    int restart()
+    int restart() override
     {
         if (!open_)
             return kWaveInvalidHandle;
@@ -42,7 +44,7 @@ public:
         return kWaveOk;
     }
 
-    int write(WaveHeader& header)
+    int write(WaveHeader& header) override
     {
         if (!open_)
             return kWaveInvalidHandle;
@@ -52,7 +54,7 @@ public:
         return kWaveOk;
     }
 
-    int reset()
+    int reset() override
     {
         if (!open_)
             return kWaveInvalidHandle;
@@ -60,7 +62,7 @@ public:
         return kWaveOk;
     }
 
-    int close()
+    int close() override
     {
         if (!open_)
             return kWaveInvalidHandle;
@@ -117,17 +119,11 @@ private:
     bool paused_ = false;
 };
 
-HeadlessQueuedWaveOut::HeadlessQueuedWaveOut(VirtualClock& clock, PlayedSamples played)
-    : state_(std::make_unique<State>(clock, std::move(played)))
-{
-}
+}  // namespace
 
-HeadlessQueuedWaveOut::~HeadlessQueuedWaveOut() = default;
-int HeadlessQueuedWaveOut::open(DoneNotice notice) { return state_->open(std::move(notice)); }
-int HeadlessQueuedWaveOut::pause() { return state_->pause(); }
-int HeadlessQueuedWaveOut::restart() { return state_->restart(); }
-int HeadlessQueuedWaveOut::write(WaveHeader& header) { return state_->write(header); }
-int HeadlessQueuedWaveOut::reset() { return state_->reset(); }
-int HeadlessQueuedWaveOut::close() { return state_->close(); }
+std::unique_ptr<QueuedWaveOut> createHeadlessQueuedWaveOut(VirtualClock& clock, PlayedSamples played)
+{
+    return std::make_unique<HeadlessQueuedWaveOut>(clock, std::move(played));
+}
 
 }  // namespace quarnex

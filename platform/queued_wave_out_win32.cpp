@@ -39,12 +39,10 @@ void reportFailure(const char* step, MMRESULT result)
     std::fprintf(stderr, "quarnex: no sound for the intro tunes: %s: %s\n", step, text);
 }
 
-}  // namespace
-
-class Win32QueuedWaveOut::State {
+class Win32QueuedWaveOut final : public QueuedWaveOut {
 public:
-    State() : event_(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {}
-    ~State()
+    Win32QueuedWaveOut() : event_(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {}
+    ~Win32QueuedWaveOut() override
     {
         close();
         if (handle_ != nullptr)
@@ -53,7 +51,7 @@ public:
             CloseHandle(event_);
     }
 
-    int open(DoneNotice notice)
+    int open(DoneNotice notice) override
     {
         if (attached_ || event_ == nullptr)
             return kWaveFailed;
@@ -71,10 +69,10 @@ public:
         return kWaveOk;
     }
 
-    int pause() { return attached_ ? waveResultOf(waveOutPause(handle_)) : kWaveInvalidHandle; }
-    int restart() { return attached_ ? waveResultOf(waveOutRestart(handle_)) : kWaveInvalidHandle; }
+    int pause() override { return attached_ ? waveResultOf(waveOutPause(handle_)) : kWaveInvalidHandle; }
+    int restart() override { return attached_ ? waveResultOf(waveOutRestart(handle_)) : kWaveInvalidHandle; }
 
-    int write(WaveHeader& header)
+    int write(WaveHeader& header) override
     {
         std::lock_guard lock(mutex_);
         if (!attached_ || stopping_.load())
@@ -100,10 +98,10 @@ public:
     }
 
     // The device marks every written buffer done; the notifier hands them back.
-    int reset() { return attached_ ? waveResultOf(waveOutReset(handle_)) : kWaveInvalidHandle; }
+    int reset() override { return attached_ ? waveResultOf(waveOutReset(handle_)) : kWaveInvalidHandle; }
 
     // Detaches the stream: every buffer comes back before this returns; the device stays open.
-    int close()
+    int close() override
     {
         if (!attached_)
             return kWaveInvalidHandle;
@@ -188,13 +186,11 @@ private:
     int count_ = 0;
 };
 
-Win32QueuedWaveOut::Win32QueuedWaveOut() : state_(std::make_unique<State>()) {}
-Win32QueuedWaveOut::~Win32QueuedWaveOut() = default;
-int Win32QueuedWaveOut::open(DoneNotice notice) { return state_->open(std::move(notice)); }
-int Win32QueuedWaveOut::pause() { return state_->pause(); }
-int Win32QueuedWaveOut::restart() { return state_->restart(); }
-int Win32QueuedWaveOut::write(WaveHeader& header) { return state_->write(header); }
-int Win32QueuedWaveOut::reset() { return state_->reset(); }
-int Win32QueuedWaveOut::close() { return state_->close(); }
+}  // namespace
+
+std::unique_ptr<QueuedWaveOut> createWin32QueuedWaveOut()
+{
+    return std::make_unique<Win32QueuedWaveOut>();
+}
 
 }  // namespace quarnex

@@ -3,15 +3,16 @@
 // headless ones. Wall-clock time: a switch that waits for the system shows here.
 #include "app/magazine.h"
 #include "app/music.h"
+#include "platform/headless_wave_out.h"
 #include "platform/platform_sdl.h"
 #include "sid/sid.h"
 #include "xm/xm.h"
-#include "platform/headless_wave_out.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace quarnex {
 namespace {
@@ -20,10 +21,9 @@ constexpr int kModules = 4;
 constexpr int kTunes = 12;
 
 // The players on one pair of devices, with the music glue of the magazine.
-template <typename SidDevice, typename XmDevice>
 struct Music {
-    template <typename... Clock>
-    explicit Music(Clock&... clock) : sidDevice(clock...), xmDevice(clock...)
+    Music(std::unique_ptr<QueuedWaveOut> sidOut, std::unique_ptr<LoopingWaveOut> xmOut)
+        : sidDevice(std::move(sidOut)), xmDevice(std::move(xmOut))
     {
     }
     ~Music()
@@ -33,10 +33,10 @@ struct Music {
         sid.sidStop();
     }
 
-    SidDevice sidDevice;
-    XmDevice xmDevice;
-    SidPlayer sid{sidDevice, showStderrErrorBox};
-    XmPlayer xm{xmDevice};
+    const std::unique_ptr<QueuedWaveOut> sidDevice;
+    const std::unique_ptr<LoopingWaveOut> xmDevice;
+    SidPlayer sid{*sidDevice, showStderrErrorBox};
+    XmPlayer xm{*xmDevice};
     ReaderState reader;
     std::unique_ptr<FrameBuffer> frame = std::make_unique<FrameBuffer>();
     Font font;
@@ -70,7 +70,7 @@ void tuneSwitches(benchmark::State& state, MusicGlue& glue)
 void BM_ModuleSwitchSdlDummy(benchmark::State& state)
 {
     const SdlDummyAudio audio;
-    Music<SdlQueuedWaveOut, SdlLoopingWaveOut> music;
+    Music music(createSdlQueuedWaveOut(), createSdlLoopingWaveOut());
     moduleSwitches(state, music.glue);
 }
 BENCHMARK(BM_ModuleSwitchSdlDummy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(21);
@@ -78,7 +78,7 @@ BENCHMARK(BM_ModuleSwitchSdlDummy)->Unit(benchmark::kMillisecond)->UseRealTime()
 void BM_TuneSwitchSdlDummy(benchmark::State& state)
 {
     const SdlDummyAudio audio;
-    Music<SdlQueuedWaveOut, SdlLoopingWaveOut> music;
+    Music music(createSdlQueuedWaveOut(), createSdlLoopingWaveOut());
     tuneSwitches(state, music.glue);
 }
 BENCHMARK(BM_TuneSwitchSdlDummy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(21);
@@ -86,7 +86,7 @@ BENCHMARK(BM_TuneSwitchSdlDummy)->Unit(benchmark::kMillisecond)->UseRealTime()->
 void BM_ModuleSwitchHeadless(benchmark::State& state)
 {
     VirtualClock clock;
-    Music<HeadlessQueuedWaveOut, HeadlessLoopingWaveOut> music(clock);
+    Music music(createHeadlessQueuedWaveOut(clock), createHeadlessLoopingWaveOut(clock));
     moduleSwitches(state, music.glue);
 }
 BENCHMARK(BM_ModuleSwitchHeadless)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(21);
@@ -94,7 +94,7 @@ BENCHMARK(BM_ModuleSwitchHeadless)->Unit(benchmark::kMillisecond)->UseRealTime()
 void BM_TuneSwitchHeadless(benchmark::State& state)
 {
     VirtualClock clock;
-    Music<HeadlessQueuedWaveOut, HeadlessLoopingWaveOut> music(clock);
+    Music music(createHeadlessQueuedWaveOut(clock), createHeadlessLoopingWaveOut(clock));
     tuneSwitches(state, music.glue);
 }
 BENCHMARK(BM_TuneSwitchHeadless)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(21);

@@ -40,8 +40,8 @@ std::vector<uint8_t> readFile(const char* path)
 void renderBlocks(benchmark::State& state, const std::vector<uint8_t>& image)
 {
     VirtualClock clock;
-    HeadlessLoopingWaveOut device(clock);
-    XmPlayer player(device);
+    const std::unique_ptr<LoopingWaveOut> device = createHeadlessLoopingWaveOut(clock);
+    XmPlayer player(*device);
     if (!player.xmLoad(image.data(), image.size())) {
         state.SkipWithError("module not loadable (run from the repository root)");
         return;
@@ -76,8 +76,8 @@ void BM_PlayPreRender(benchmark::State& state)
 {
     const std::vector<uint8_t> image = readFile("assets/modules/module1.xm");
     VirtualClock clock;
-    HeadlessLoopingWaveOut device(clock);
-    XmPlayer player(device);
+    const std::unique_ptr<LoopingWaveOut> device = createHeadlessLoopingWaveOut(clock);
+    XmPlayer player(*device);
     if (!player.xmLoad(image.data(), image.size())) {
         state.SkipWithError("module not loadable (run from the repository root)");
         return;

@@ -14,10 +14,10 @@ namespace {
 
 struct MusicRig {
     VirtualClock clock;
-    HeadlessQueuedWaveOut sidDevice{clock};
-    HeadlessLoopingWaveOut xmDevice{clock};
-    SidPlayer sid{sidDevice, showStderrErrorBox};
-    XmPlayer xm{xmDevice};
+    const std::unique_ptr<QueuedWaveOut> sidDevice = createHeadlessQueuedWaveOut(clock);
+    const std::unique_ptr<LoopingWaveOut> xmDevice = createHeadlessLoopingWaveOut(clock);
+    SidPlayer sid{*sidDevice, showStderrErrorBox};
+    XmPlayer xm{*xmDevice};
     ReaderState reader;
     std::unique_ptr<FrameBuffer> frame = std::make_unique<FrameBuffer>();
     Font font;

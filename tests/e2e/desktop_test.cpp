@@ -108,11 +108,11 @@ TEST(DesktopTest, WithoutSoundTheMagazineRunsInSilence)
     ScriptedSink xmSink;
     sidSink.refuse = true;
     xmSink.refuse = true;
-    PulledQueuedWaveOut sidDevice(sidSink, "the intro tunes");
-    PulledLoopingWaveOut xmDevice(xmSink, clock, "the reader's music");
+    const std::unique_ptr<QueuedWaveOut> sidDevice = createPulledQueuedWaveOut(sidSink, "the intro tunes");
+    const std::unique_ptr<LoopingWaveOut> xmDevice = createPulledLoopingWaveOut(xmSink, clock, "the reader's music");
     std::vector<std::string> boxes;
-    SidPlayer sid(sidDevice, showAtMostOnce([&boxes](std::string_view text) { boxes.emplace_back(text); }));
-    XmPlayer xm(xmDevice);
+    SidPlayer sid(*sidDevice, showAtMostOnce([&boxes](std::string_view text) { boxes.emplace_back(text); }));
+    XmPlayer xm(*xmDevice);
     Magazine magazine({clock, keys, display, sid, xm}, testIssue());
     testing::internal::CaptureStderr();
     EXPECT_EQ(magazine.run(), 0);

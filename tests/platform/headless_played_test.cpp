@@ -21,15 +21,15 @@ TEST(HeadlessPlayedSamples, TheLoopingRingIsHandedOverInOrderAcrossItsWraps)
         SCOPED_TRACE(step);
         VirtualClock clock;
         std::vector<int16_t> heard;
-        HeadlessLoopingWaveOut device(clock, [&](const int16_t* s, size_t n) { heard.insert(heard.end(), s, s + n); });
-        ASSERT_TRUE(device.open());
-        device.play(ring.data(), uint32_t(ring.size() * sizeof(int16_t)));
+        const std::unique_ptr<LoopingWaveOut> device = createHeadlessLoopingWaveOut(clock, [&](const int16_t* s, size_t n) { heard.insert(heard.end(), s, s + n); });
+        ASSERT_TRUE(device->open());
+        device->play(ring.data(), uint32_t(ring.size() * sizeof(int16_t)));
         for (int i = 0; i < 40; ++i)
             clock.advance(step);
-        ASSERT_EQ(heard.size(), device.position() / sizeof(int16_t));
+        ASSERT_EQ(heard.size(), device->position() / sizeof(int16_t));
         for (size_t i = 0; i < heard.size(); ++i)
             ASSERT_EQ(heard[i], ring[i % ring.size()]) << i;
-        device.close();
+        device->close();
     }
 }
 
@@ -38,9 +38,9 @@ TEST(HeadlessPlayedSamples, AStallLongerThanTheRingPlaysItOnce)
     std::vector<int16_t> ring(200, 7);
     VirtualClock clock;
     size_t heard = 0;
-    HeadlessLoopingWaveOut device(clock, [&](const int16_t*, size_t n) { heard += n; });
-    device.open();
-    device.play(ring.data(), uint32_t(ring.size() * sizeof(int16_t)));
+    const std::unique_ptr<LoopingWaveOut> device = createHeadlessLoopingWaveOut(clock, [&](const int16_t*, size_t n) { heard += n; });
+    device->open();
+    device->play(ring.data(), uint32_t(ring.size() * sizeof(int16_t)));
     clock.advance(1.0);
     EXPECT_EQ(heard, ring.size());
 }
@@ -49,15 +49,15 @@ TEST(HeadlessPlayedSamples, QueuedBuffersAreHandedOverAsTheyPlay)
 {
     VirtualClock clock;
     std::vector<int16_t> heard;
-    HeadlessQueuedWaveOut device(clock, [&](const int16_t* s, size_t n) { heard.insert(heard.end(), s, s + n); });
+    const std::unique_ptr<QueuedWaveOut> device = createHeadlessQueuedWaveOut(clock, [&](const int16_t* s, size_t n) { heard.insert(heard.end(), s, s + n); });
     std::vector<int16_t> first(700), second(500);
     std::iota(first.begin(), first.end(), int16_t(0));
     std::iota(second.begin(), second.end(), int16_t(1000));
     WaveHeader a{first.data(), first.size(), nullptr}, b{second.data(), second.size(), nullptr};
     int handedBack = 0;
-    ASSERT_EQ(device.open([&](WaveHeader&) { ++handedBack; }), kWaveOk);
-    device.write(a);
-    device.write(b);
+    ASSERT_EQ(device->open([&](WaveHeader&) { ++handedBack; }), kWaveOk);
+    device->write(a);
+    device->write(b);
     clock.advance(1000.0 / 44100);  // 1000 samples: all of the first, 300 of the second
     ASSERT_EQ(heard.size(), 1000u);
     EXPECT_EQ(handedBack, 1);
@@ -68,7 +68,7 @@ TEST(HeadlessPlayedSamples, QueuedBuffersAreHandedOverAsTheyPlay)
     for (size_t i = 0; i < 500; ++i)
         ASSERT_EQ(heard[700 + i], int16_t(1000 + i));
     EXPECT_EQ(handedBack, 2);
-    device.close();
+    device->close();
 }
 
 }  // namespace

@@ -39,19 +39,19 @@ TEST(PulledQueuedWaveOutTest, NoDeviceFailsTheOpenWithOneLine)
 {
     ScriptedSink sink;
     sink.refuse = true;
-    PulledQueuedWaveOut out(sink, "the intro tunes");
+    const std::unique_ptr<QueuedWaveOut> out = createPulledQueuedWaveOut(sink, "the intro tunes");
     testing::internal::CaptureStderr();
-    EXPECT_EQ(out.open([](WaveHeader&) {}), kWaveNoDevice);
+    EXPECT_EQ(out->open([](WaveHeader&) {}), kWaveNoDevice);
     WaveHeader header;
-    EXPECT_EQ(out.write(header), kWaveInvalidHandle);
-    EXPECT_EQ(out.close(), kWaveInvalidHandle);
+    EXPECT_EQ(out->write(header), kWaveInvalidHandle);
+    EXPECT_EQ(out->close(), kWaveInvalidHandle);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "quarnex: no sound for the intro tunes: the test device: refused\n");
 }
 
 struct QueuedRun {
     ScriptedSink sink;
-    PulledQueuedWaveOut out{sink, "the intro tunes"};
+    const std::unique_ptr<QueuedWaveOut> out = createPulledQueuedWaveOut(sink, "the intro tunes");
     std::vector<int16_t> a = std::vector<int16_t>(100, 1);
     std::vector<int16_t> b = std::vector<int16_t>(100, 2);
     WaveHeader headerA{a.data(), a.size(), nullptr};
@@ -61,13 +61,13 @@ struct QueuedRun {
 
     QueuedRun()
     {
-        EXPECT_EQ(out.open([this](WaveHeader& header) {
+        EXPECT_EQ(out->open([this](WaveHeader& header) {
             std::lock_guard lock(mutex);
             done.push_back(&header);
         }),
                   kWaveOk);
-        EXPECT_EQ(out.write(headerA), kWaveOk);
-        EXPECT_EQ(out.write(headerB), kWaveOk);
+        EXPECT_EQ(out->write(headerA), kWaveOk);
+        EXPECT_EQ(out->write(headerB), kWaveOk);
     }
     size_t doneCount()
     {
@@ -89,7 +89,7 @@ TEST(PulledQueuedWaveOutTest, PlaysTheQueueInOrderAndHandsBuffersBack)
     played = run.sink.pull(80);
     EXPECT_EQ(played[49], 2);
     EXPECT_EQ(played[50], 0) << "silence once the queue is empty";
-    EXPECT_EQ(run.out.close(), kWaveOk);
+    EXPECT_EQ(run.out->close(), kWaveOk);
     EXPECT_EQ(run.doneCount(), 2u);
 }
 
@@ -106,7 +106,7 @@ TEST(PulledQueuedWaveOutTest, ALostDeviceIsReplacedAndTheSoundGoesOn)
     const std::vector<int16_t> played = run.sink.pull(100);
     EXPECT_EQ(played[49], 1);
     EXPECT_EQ(played[50], 2);
-    EXPECT_EQ(run.out.close(), kWaveOk);
+    EXPECT_EQ(run.out->close(), kWaveOk);
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(count(log, "quarnex: the sound device for the intro tunes was lost"), 1) << log;
     EXPECT_EQ(count(log, "quarnex: sound for the intro tunes is back"), 1) << log;
@@ -118,7 +118,7 @@ TEST(PulledQueuedWaveOutTest, WithoutAnyDeviceItRetriesCalmlyUntilOneReturns)
 {
     testing::internal::CaptureStderr();
     QueuedRun run;
-    EXPECT_EQ(run.out.pause(), kWaveOk);
+    EXPECT_EQ(run.out->pause(), kWaveOk);
     run.sink.refuse = true;
     run.sink.lose();
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
@@ -128,9 +128,9 @@ TEST(PulledQueuedWaveOutTest, WithoutAnyDeviceItRetriesCalmlyUntilOneReturns)
     run.sink.refuse = false;
     ASSERT_TRUE(eventually([&] { return run.sink.isOpen(); }));
     EXPECT_TRUE(run.sink.paused) << "a paused stream stays paused";
-    EXPECT_EQ(run.out.restart(), kWaveOk);
+    EXPECT_EQ(run.out->restart(), kWaveOk);
     EXPECT_EQ(run.sink.pull(10), std::vector<int16_t>(10, 1));
-    EXPECT_EQ(run.out.close(), kWaveOk);
+    EXPECT_EQ(run.out->close(), kWaveOk);
     testing::internal::GetCapturedStderr();
 }
 
@@ -139,16 +139,16 @@ TEST(PulledQueuedWaveOutTest, WithoutAnyDeviceItRetriesCalmlyUntilOneReturns)
 TEST(PulledQueuedWaveOutTest, TuneSwitchesKeepTheDeviceOpen)
 {
     ScriptedSink sink;
-    PulledQueuedWaveOut out(sink, "the intro tunes");
+    const std::unique_ptr<QueuedWaveOut> out = createPulledQueuedWaveOut(sink, "the intro tunes");
     for (int16_t tune = 1; tune <= 3; ++tune) {
         SCOPED_TRACE(tune);
         std::vector<int16_t> samples(100, tune);
         WaveHeader header{samples.data(), samples.size(), nullptr};
         std::atomic<int> notices{0};
-        ASSERT_EQ(out.open([&](WaveHeader&) { ++notices; }), kWaveOk);
-        ASSERT_EQ(out.write(header), kWaveOk);
+        ASSERT_EQ(out->open([&](WaveHeader&) { ++notices; }), kWaveOk);
+        ASSERT_EQ(out->write(header), kWaveOk);
         EXPECT_EQ(sink.pull(10), std::vector<int16_t>(10, tune));
-        EXPECT_EQ(out.close(), kWaveOk);
+        EXPECT_EQ(out->close(), kWaveOk);
         EXPECT_EQ(notices, 1) << "the buffer came back before close returned";
         EXPECT_TRUE(sink.isOpen());
         EXPECT_TRUE(sink.paused) << "silent between tunes";
@@ -172,9 +172,9 @@ TEST(PulledLoopingWaveOutTest, NoDeviceFailsTheOpenWithOneLine)
     ScriptedSink sink;
     sink.refuse = true;
     VirtualClock clock;
-    PulledLoopingWaveOut out(sink, clock, "the reader's music");
+    const std::unique_ptr<LoopingWaveOut> out = createPulledLoopingWaveOut(sink, clock, "the reader's music");
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(out.open());
+    EXPECT_FALSE(out->open());
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "quarnex: no sound for the reader's music: the test device: refused\n");
 }
@@ -188,37 +188,37 @@ TEST(PulledLoopingWaveOutTest, ALostDeviceLeavesTheClockToKeepTimeUntilANewOneOp
     const std::vector<int16_t> ring = countingRing(kFrames);
     ScriptedSink sink;
     VirtualClock clock;
-    PulledLoopingWaveOut out(sink, clock, "the reader's music");
+    const std::unique_ptr<LoopingWaveOut> out = createPulledLoopingWaveOut(sink, clock, "the reader's music");
     testing::internal::CaptureStderr();
-    ASSERT_TRUE(out.open());
+    ASSERT_TRUE(out->open());
     EXPECT_EQ(sink.channels, 2);
-    out.play(ring.data(), kFrames * 4);
+    out->play(ring.data(), kFrames * 4);
     std::vector<int16_t> played = sink.pull(200);
     EXPECT_EQ(played[198], 99);
-    EXPECT_EQ(out.position(), 400u);
+    EXPECT_EQ(out->position(), 400u);
 
     sink.refuse = true;
     sink.lose();
-    EXPECT_EQ(out.position(), 400u);  // lost now; the first try to reopen fails
+    EXPECT_EQ(out->position(), 400u);  // lost now; the first try to reopen fails
     EXPECT_EQ(sink.opens, 2);
     clock.advance(0.1);
-    EXPECT_EQ(out.position(), 400u + 4410u * 4);
+    EXPECT_EQ(out->position(), 400u + 4410u * 4);
     EXPECT_EQ(sink.opens, 2) << "no second try within a quarter second";
     clock.advance(0.2);
-    EXPECT_EQ(out.position(), 400u + 13230u * 4);
+    EXPECT_EQ(out->position(), 400u + 13230u * 4);
     EXPECT_EQ(sink.opens, 3);
 
     sink.refuse = false;
     clock.advance(0.25);
-    const uint64_t position = out.position();
+    const uint64_t position = out->position();
     EXPECT_EQ(position, 400u + 24255u * 4);
     EXPECT_EQ(sink.opens, 4);
     played = sink.pull(4);
     EXPECT_EQ(played[0], 100 + 24255);
     EXPECT_EQ(played[2], 100 + 24256);
-    EXPECT_EQ(out.position(), position + 8);
-    out.reset();
-    out.close();
+    EXPECT_EQ(out->position(), position + 8);
+    out->reset();
+    out->close();
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(count(log, "the sound device for the reader's music was lost"), 1) << log;
     EXPECT_EQ(count(log, "sound for the reader's music is back"), 1) << log;
@@ -229,16 +229,16 @@ TEST(PulledLoopingWaveOutTest, ResetSilencesAndAStoppedRingIsNotWatched)
     const std::vector<int16_t> ring = countingRing(100);
     ScriptedSink sink;
     VirtualClock clock;
-    PulledLoopingWaveOut out(sink, clock, "the reader's music");
-    ASSERT_TRUE(out.open());
-    out.play(ring.data(), 100 * 4);
+    const std::unique_ptr<LoopingWaveOut> out = createPulledLoopingWaveOut(sink, clock, "the reader's music");
+    ASSERT_TRUE(out->open());
+    out->play(ring.data(), 100 * 4);
     EXPECT_EQ(sink.pull(300)[250], 25) << "the ring loops";
-    out.reset();
+    out->reset();
     sink.paused = false;
     EXPECT_EQ(sink.pull(8), std::vector<int16_t>(8, 0));
     sink.lose();
     clock.advance(1);
-    out.position();
+    out->position();
     EXPECT_EQ(sink.opens, 1);
 }
 
@@ -250,19 +250,19 @@ TEST(PulledLoopingWaveOutTest, ModuleSwitchesKeepTheDeviceOpen)
     const std::vector<int16_t> second(200, 7);
     ScriptedSink sink;
     VirtualClock clock;
-    PulledLoopingWaveOut out(sink, clock, "the reader's music");
-    ASSERT_TRUE(out.open());
-    out.play(first.data(), 100 * 4);
+    const std::unique_ptr<LoopingWaveOut> out = createPulledLoopingWaveOut(sink, clock, "the reader's music");
+    ASSERT_TRUE(out->open());
+    out->play(first.data(), 100 * 4);
     EXPECT_EQ(sink.pull(20)[18], 9);
-    out.reset();
-    out.close();
+    out->reset();
+    out->close();
     EXPECT_TRUE(sink.isOpen());
     EXPECT_TRUE(sink.pull(4).empty()) << "silent between modules";
-    ASSERT_TRUE(out.open());
-    out.play(second.data(), 100 * 4);
-    EXPECT_EQ(out.position(), 0u);
+    ASSERT_TRUE(out->open());
+    out->play(second.data(), 100 * 4);
+    EXPECT_EQ(out->position(), 0u);
     EXPECT_EQ(sink.pull(4), std::vector<int16_t>(4, 7));
-    EXPECT_EQ(out.position(), 8u);
+    EXPECT_EQ(out->position(), 8u);
     EXPECT_EQ(sink.opens, 1);
 }
 

@@ -162,7 +162,7 @@ TEST(SidPlayer, HeadlessDeviceFollowsTheVirtualClock)
 {
     const Bytes image = readTune(2);
     VirtualClock clock;
-    HeadlessQueuedWaveOut device(clock);
+    const std::unique_ptr<QueuedWaveOut> device = createHeadlessQueuedWaveOut(clock);
     ErrorLog errors;
     int refills = 0;
     class CountingWaveOut final : public QueuedWaveOut {
@@ -182,7 +182,7 @@ TEST(SidPlayer, HeadlessDeviceFollowsTheVirtualClock)
     private:
         QueuedWaveOut& inner_;
         int& writes_;
-    } counting(device, refills);
+    } counting(*device, refills);
     SidPlayer player(counting, errors.box());
     player.sidPlay(image.data(), image.size(), 0);
     clock.advance(1.0);

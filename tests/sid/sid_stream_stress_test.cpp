@@ -126,9 +126,9 @@ TEST(SidStreamStress, PlayStopCyclesOnTheHeadlessDevice)
 {
     const Bytes image = readTune(11);
     VirtualClock clock;
-    HeadlessQueuedWaveOut device(clock);
+    const std::unique_ptr<QueuedWaveOut> device = createHeadlessQueuedWaveOut(clock);
     std::atomic<int> errors{0};
-    SidPlayer player(device, [&](std::string_view) { ++errors; });
+    SidPlayer player(*device, [&](std::string_view) { ++errors; });
     for (int cycle = 0; cycle < 300; ++cycle) {
         player.sidPlay(image.data(), image.size(), cycle % 5);
         player.sidResume();
@@ -142,9 +142,9 @@ TEST(SidStreamStress, PlayStopCyclesOnSdlDummyAudio)
 {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const Bytes image = readTune(8);
-    SdlQueuedWaveOut device;
+    const std::unique_ptr<QueuedWaveOut> device = createSdlQueuedWaveOut();
     std::atomic<int> errors{0};
-    SidPlayer player(device, [&](std::string_view) { ++errors; });
+    SidPlayer player(*device, [&](std::string_view) { ++errors; });
     // Opening and closing an SDL device takes tens of milliseconds, so fewer cycles here.
     for (int cycle = 0; cycle < 30; ++cycle) {
         player.sidPlay(image.data(), image.size(), 0);

@@ -178,19 +178,19 @@ TEST(Win32WaveOutTest, QueuedBuffersComeBackInOrderAndAllOnClose)
 {
     if (!haveSoundDevice())
         GTEST_SKIP() << "no sound device";
-    Win32QueuedWaveOut device;
+    const std::unique_ptr<QueuedWaveOut> device = createWin32QueuedWaveOut();
     std::vector<int16_t> samples(2205, 1000);
     WaveHeader headers[3];
     std::vector<int> returned;
     std::mutex mutex;
-    ASSERT_EQ(device.open([&](WaveHeader& header) {
+    ASSERT_EQ(device->open([&](WaveHeader& header) {
         std::lock_guard lock(mutex);
         returned.push_back(static_cast<int>(&header - headers));
     }), kWaveOk);
     for (WaveHeader& header : headers) {
         header.samples = samples.data();
         header.sampleCount = samples.size();
-        ASSERT_EQ(device.write(header), kWaveOk);
+        ASSERT_EQ(device->write(header), kWaveOk);
     }
     for (int i = 0; i < 200; ++i) {
         {
@@ -204,46 +204,46 @@ TEST(Win32WaveOutTest, QueuedBuffersComeBackInOrderAndAllOnClose)
         std::lock_guard lock(mutex);
         EXPECT_EQ(returned, (std::vector<int>{0, 1, 2})) << "played buffers come back in writing order";
     }
-    ASSERT_EQ(device.pause(), kWaveOk);
-    ASSERT_EQ(device.write(headers[0]), kWaveOk);
-    ASSERT_EQ(device.write(headers[1]), kWaveOk);
-    EXPECT_EQ(device.close(), kWaveOk);
+    ASSERT_EQ(device->pause(), kWaveOk);
+    ASSERT_EQ(device->write(headers[0]), kWaveOk);
+    ASSERT_EQ(device->write(headers[1]), kWaveOk);
+    EXPECT_EQ(device->close(), kWaveOk);
     EXPECT_EQ(returned, (std::vector<int>{0, 1, 2, 0, 1})) << "close hands back what is still queued";
-    EXPECT_EQ(device.write(headers[2]), kWaveInvalidHandle);
+    EXPECT_EQ(device->write(headers[2]), kWaveInvalidHandle);
 }
 
 TEST(Win32WaveOutTest, TheLoopingRingPlaysOnPastItsEnd)
 {
     if (!haveSoundDevice())
         GTEST_SKIP() << "no sound device";
-    Win32LoopingWaveOut device;
-    ASSERT_TRUE(device.open());
+    const std::unique_ptr<LoopingWaveOut> device = createWin32LoopingWaveOut();
+    ASSERT_TRUE(device->open());
     std::vector<int16_t> ring(2 * 4410, 0);  // 0.1 s
-    device.play(ring.data(), static_cast<uint32_t>(ring.size() * sizeof(int16_t)));
+    device->play(ring.data(), static_cast<uint32_t>(ring.size() * sizeof(int16_t)));
     uint64_t position = 0;
     for (int i = 0; i < 300 && position <= 3 * ring.size() * sizeof(int16_t); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        const uint64_t now = device.position();
+        const uint64_t now = device->position();
         EXPECT_GE(now, position) << "the position never goes back";
         position = now;
     }
     EXPECT_GT(position, 3 * ring.size() * sizeof(int16_t)) << "the ring plays round and round";
-    device.reset();
-    device.close();
+    device->reset();
+    device->close();
 }
 
 TEST(Win32WaveOutTest, NoDeviceIsReportedNotFatal)
 {
     if (haveSoundDevice())
         GTEST_SKIP() << "a sound device is there";
-    Win32QueuedWaveOut queued;
-    EXPECT_EQ(queued.open([](WaveHeader&) {}), kWaveNoDevice);
+    const std::unique_ptr<QueuedWaveOut> queued = createWin32QueuedWaveOut();
+    EXPECT_EQ(queued->open([](WaveHeader&) {}), kWaveNoDevice);
     WaveHeader header;
-    EXPECT_EQ(queued.write(header), kWaveInvalidHandle);
-    EXPECT_EQ(queued.close(), kWaveInvalidHandle);
-    Win32LoopingWaveOut looping;
-    EXPECT_FALSE(looping.open());
-    EXPECT_EQ(looping.position(), 0u);
+    EXPECT_EQ(queued->write(header), kWaveInvalidHandle);
+    EXPECT_EQ(queued->close(), kWaveInvalidHandle);
+    const std::unique_ptr<LoopingWaveOut> looping = createWin32LoopingWaveOut();
+    EXPECT_FALSE(looping->open());
+    EXPECT_EQ(looping->position(), 0u);
 }
 
 }  // namespace

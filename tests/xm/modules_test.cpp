@@ -144,8 +144,8 @@ struct Listening {
 Listening listen(const std::vector<uint8_t>& image)
 {
     VirtualClock clock;
-    HeadlessLoopingWaveOut device(clock);
-    XmPlayer player(device);
+    const std::unique_ptr<LoopingWaveOut> device = createHeadlessLoopingWaveOut(clock);
+    XmPlayer player(*device);
     Listening out;
     if (!player.xmLoad(image.data(), image.size()) || !player.startRender())
         return out;

@@ -66,8 +66,8 @@ protected:
     }
 
     VirtualClock clock;
-    HeadlessLoopingWaveOut device{clock};
-    XmPlayer player{device};
+    const std::unique_ptr<LoopingWaveOut> device = createHeadlessLoopingWaveOut(clock);
+    XmPlayer player{*device};
     std::vector<uint8_t> image = fixtureModule();
 };
 
@@ -259,7 +259,7 @@ TEST_F(PlayerTest, HeadlessPlaybackIsDeterministic)
         return rows;
     };
     const auto first = trace(player);
-    XmPlayer other(device);
+    XmPlayer other(*device);
     EXPECT_EQ(trace(other), first);
 }
 

@@ -31,8 +31,8 @@ protected:
 TEST_F(OutputThreadTest, PlaysInTheBackground)
 {
     const auto image = busyModule();
-    SdlLoopingWaveOut device;
-    XmPlayer player(device);
+    const std::unique_ptr<LoopingWaveOut> device = createSdlLoopingWaveOut();
+    XmPlayer player(*device);
     ASSERT_EQ(player.xmLoad(image.data(), image.size()), 1);
     ASSERT_EQ(player.xmPlay(), 1);
     const int start = player.xmTime();
@@ -47,8 +47,8 @@ TEST_F(OutputThreadTest, PlaysInTheBackground)
 TEST_F(OutputThreadTest, StopPlayAndReloadInAnyOrder)
 {
     const auto image = busyModule();
-    SdlLoopingWaveOut device;
-    XmPlayer player(device);
+    const std::unique_ptr<LoopingWaveOut> device = createSdlLoopingWaveOut();
+    XmPlayer player(*device);
     ASSERT_EQ(player.xmLoad(image.data(), image.size()), 1);
     unsigned seed = 7;
     for (int round = 0; round < 16; ++round) {

@@ -28,8 +28,8 @@ int run(const Invocation& args)
     if (!readFile(input, kMaxModuleBytes, image, error))
         return args.fail(error);
     VirtualClock clock;
-    HeadlessLoopingWaveOut unusedDevice(clock);
-    XmPlayer player(unusedDevice);
+    const std::unique_ptr<LoopingWaveOut> unusedDevice = createHeadlessLoopingWaveOut(clock);
+    XmPlayer player(*unusedDevice);
     if (!player.xmLoad(image.data(), image.size()))
         return args.fail("'" + input + "' is not a readable XM module (bad header, truncated, or over the limits)");
     player.startRender();
