@@ -16,6 +16,7 @@ build=$(realpath "$1")
 program=$build/quarnex
 tarball=$(ls "$build"/quarnex-*-linux-*.tar.gz)
 tool=$build/tools/quarnex-tool/quarnex-tool
+[ -x "$tool" ] || { echo "portable: no $tool to draw the reference page (make test-portable builds it)" >&2; exit 1; }
 work=$(mktemp -d)
 xvfb_pid=
 trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
