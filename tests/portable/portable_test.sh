@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The portable program (make portable):
 #  1. It needs only the C library, its parts and GCC's runtime (objdump -p), of Debian 12's
-#     glibc at most, and SDL inside it opens X11, Wayland, PulseAudio, PipeWire and ALSA when
-#     it runs, not at link time.
+#     glibc at most, and SDL inside it loads Wayland, X11, PulseAudio, PipeWire and ALSA when
+#     it runs (the dynamic loader's own account, LD_DEBUG=files), not at link time.
 #  2. Unpacked from its tarball in a bare Debian 12 root (debootstrap's minimal one, with the
 #     X11 client libraries and nothing else: no -dev package, no SDL, no libpng), it prints its
 #     help and version, fails cleanly without a display, and in an X server on the machine opens
@@ -38,9 +38,28 @@ newest=$(objdump -T "$program" | grep -o 'GLIBC_[0-9.]*' | sed 's/GLIBC_//' | so
 note "newest glibc symbol version: $newest"
 [ "$(printf '%s\n2.36\n' "$newest" | sort -V | tail -1)" = 2.36 ] ||
   fail "the program needs glibc $newest, newer than Debian 12's 2.36"
-for library in libX11.so.6 libwayland-client.so.0 libpulse-simple.so.0 libpipewire-0.3.so.0 libasound.so.2; do
-  grep -qaF "$library" "$program" || fail "SDL in the program does not open $library at run time"
-done
+
+# An X server of the machine, for the runs here and in the root.
+Xvfb -displayfd 3 -screen 0 800x600x24 -br -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$work/display")"
+
+# opens DRIVERS LIBRARY...: with these SDL drivers, the program on this machine (whose -dev
+# packages brought the libraries) loads each library itself while it starts.
+opens() {
+  local drivers=$1; shift
+  env $drivers LD_DEBUG=files timeout 3 "$program" --window >/dev/null 2>"$work/loads.log" || true
+  for library in "$@"; do
+    grep -qE "file=$library +\[0\]; +dynamically loaded" "$work/loads.log" ||
+      fail "with $drivers the program did not load $library when it ran"
+  done
+}
+opens "SDL_VIDEODRIVER=wayland" libwayland-client.so.0 libxkbcommon.so.0 libdecor-0.so.0
+opens "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=pulseaudio" libX11.so.6 libXext.so.6 libpulse-simple.so.0
+opens "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=pipewire" libpipewire-0.3.so.0
+opens "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=alsa" libasound.so.2
+note "SDL in it opens Wayland, X11, PulseAudio, PipeWire and ALSA when it runs"
 
 # ---- 2. In a bare Debian 12 root ----
 skip() { note "SKIPPED the run in a bare Debian root: $*"; exit 0; }
@@ -89,11 +108,7 @@ in_root /opt/quarnex/quarnex --window >"$work/no-display.log" 2>&1 || status=$?
   { cat "$work/no-display.log"; fail "without a display: status $status, not a clean failure"; }
 note "without a display: status $status, $(head -1 "$work/no-display.log")"
 
-# An X server of the machine, the reader at the contents, sound into a file.
-Xvfb -displayfd 3 -screen 0 800x600x24 -br -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
+# The reader at the contents in the X server, sound into a file.
 ROOT_ENV="DISPLAY=$DISPLAY SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/tmp/sound.raw" \
   in_root /opt/quarnex/quarnex --article=11 >"$work/run.log" 2>&1 &
 app_pid=$!
