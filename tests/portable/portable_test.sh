@@ -2,7 +2,8 @@
 # The portable program (make portable):
 #  1. It needs only the C library, its parts and GCC's runtime (objdump -p), of Debian 12's
 #     glibc at most, and SDL inside it loads Wayland, X11, PulseAudio, PipeWire and ALSA when
-#     it runs (the dynamic loader's own account, LD_DEBUG=files), not at link time.
+#     it runs (the dynamic loader's own account, LD_DEBUG=files), not at link time. Its tarball
+#     carries the readers' README, the licences, the menu entry and the icons.
 #  2. Unpacked from its tarball in a bare Debian 12 root (debootstrap's minimal one, with the
 #     X11 client libraries and nothing else: no -dev package, no SDL, no libpng), it prints its
 #     help and version, fails cleanly without a display, and in an X server on the machine opens
@@ -38,6 +39,14 @@ newest=$(objdump -T "$program" | grep -o 'GLIBC_[0-9.]*' | sed 's/GLIBC_//' | so
 note "newest glibc symbol version: $newest"
 [ "$(printf '%s\n2.36\n' "$newest" | sort -V | tail -1)" = 2.36 ] ||
   fail "the program needs glibc $newest, newer than Debian 12's 2.36"
+
+# The tarball: the program beside the readers' README, every licence, the menu entry and icons.
+listing=$(tar -tzf "$tarball" | sed 's|^[^/]*/||')
+for file in quarnex README.txt LICENSE.txt LICENSE-issue.txt licences/sdl2.txt licences/libpng.txt \
+  licences/zlib.txt licences/gcc-runtime.txt share/applications/org.quarnex.Quarnex.desktop \
+  share/icons/hicolor/16x16/apps/org.quarnex.Quarnex.png share/icons/hicolor/256x256/apps/org.quarnex.Quarnex.png; do
+  grep -qxF "$file" <<<"$listing" || fail "the tarball has no $file"
+done
 
 # An X server of the machine, for the runs here and in the root.
 Xvfb -displayfd 3 -screen 0 800x600x24 -br -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
