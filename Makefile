@@ -13,7 +13,7 @@ CMAKE_GEN  := -G Ninja
 WERROR     ?=
 werror      = $(if $(WERROR),-DQUARNEX_WERROR=$(WERROR))
 
-.PHONY: deps test-deps build run test test-main test-format test-release test-asan test-tsan test-fuzz fuzz-build fuzz-long bench assets clean windows test-windows windows-package web test-web programs install package lint
+.PHONY: deps test-deps build run test test-main test-format test-release test-asan test-tsan test-fuzz fuzz-build fuzz-long bench assets clean windows test-windows windows-package web test-web portable test-portable programs install package lint
 
 # What `make run` needs; scripts/install-deps asks for root only when a package is missing.
 deps:
@@ -104,7 +104,7 @@ package: test-deps programs
 	cd $(BUILD) && cpack
 
 clean:
-	rm -rf $(BUILD) $(RUN_BUILD) $(RELEASE_BUILD) $(CLANG_BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(RUN_BUILD) $(RELEASE_BUILD) $(CLANG_BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) $(WEB_BUILD) $(PORTABLE_BUILD)
 
 # Windows: quarnex.exe and quarnex-tool.exe cross-compiled with MinGW-w64 into $(WINDOWS_BUILD);
 # the generators come from $(BUILD), which is also the reference of the Windows tests.
@@ -141,3 +141,22 @@ web:
 # The web build under node: its frames and renders equal the desktop build's.
 test-web: web
 	$(WEB_ENV) ctest --test-dir $(WEB_BUILD) --output-on-failure
+
+# A Linux program for other distributions in $(PORTABLE_BUILD): SDL2 built from Debian's source
+# (its X11, Wayland and sound backends opened at run time), libpng, zlib and the C++ runtime
+# linked in; $(PORTABLE_BUILD)/quarnex and a tarball with the readers' README, licences, icon
+# and menu entry.
+PORTABLE_BUILD ?= build-portable
+portable:
+	scripts/install-deps --portable
+	scripts/build-portable-deps $(PORTABLE_BUILD)/deps
+	cmake -S . -B $(PORTABLE_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEX_TESTS=OFF -DQUARNEX_BENCH=OFF \
+	  -DQUARNEX_PORTABLE=ON -DQUARNEX_PORTABLE_DEPS=$(CURDIR)/$(PORTABLE_BUILD)/deps $(werror)
+	cmake --build $(PORTABLE_BUILD) --target quarnex packaging
+	scripts/portable-package $(PORTABLE_BUILD)
+
+# The portable program's library list, and its start in a bare Debian root (debootstrap's, kept
+# in $(PORTABLE_BUILD)/root) without SDL or any -dev package; quarnex-tool draws the reference.
+test-portable: portable
+	cmake --build $(PORTABLE_BUILD) --target quarnex-tool
+	tests/portable/portable_test.sh $(PORTABLE_BUILD)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # scripts/install-deps: the run set is the build and SDL packages alone, --test adds the test
-# and Windows toolchains, and with every package present it neither asks for root nor installs.
+# and Windows toolchains, --portable the portable build's, and with every package present it neither asks for root nor installs.
 set -euo pipefail
 script=$(cd "$(dirname "$0")/../.." && pwd)/scripts/install-deps
 
@@ -12,6 +12,11 @@ done
 for package in wine g++-mingw-w64-x86-64-posix libgtest-dev clang xvfb lintian; do
   if grep -qx "$package" <<<"$run"; then echo "run set has the test package $package"; exit 1; fi
   grep -qx "$package" <<<"$all" || { echo "--test set lacks $package"; exit 1; }
+done
+portable=$("$script" --portable --list)
+for package in debootstrap libpipewire-0.3-dev libwayland-dev libasound2-dev; do
+  if grep -qx "$package" <<<"$run"; then echo "run set has the portable package $package"; exit 1; fi
+  grep -qx "$package" <<<"$portable" || { echo "--portable set lacks $package"; exit 1; }
 done
 
 # With sudo and apt-get replaced by commands that fail, a user who is not root passes when
