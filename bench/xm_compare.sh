@@ -6,6 +6,7 @@
 # Then renders our own four modules (assets/modules) for 180 s with both, and compares
 # loudness envelopes and the dominant pitch class of each 500 ms window. Target: >= 0.95
 # each. libxmp's player (xmp) must load and play them without a word of complaint.
+# Last, the note density of our four modules.
 set -euo pipefail
 build=${1:-build}
 tool="$build/tools/quarnex-tool/quarnex-tool"
@@ -51,3 +52,7 @@ for module in assets/modules/module*.xm; do
   fi
   printf '%-12s %9s %9s %11s %9s %8s %s\n' "$name" "$r" "$ratio" "$agree" "$profile" "$n" "$xmp_result"
 done
+
+# Note density over each module's first pass (scene modules run 14-39 notes a second).
+echo
+python3 "$here/xm_density.py" assets/modules/module*.xm
