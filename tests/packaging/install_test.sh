@@ -23,14 +23,29 @@ share/icons/hicolor/32x32/apps/org.quarnex.Quarnex.png
 share/icons/hicolor/48x48/apps/org.quarnex.Quarnex.png
 share/man/man1/quarnex-tool.1.gz
 share/man/man6/quarnex.6.gz
-share/metainfo/org.quarnex.Quarnex.metainfo.xml"
+share/metainfo/org.quarnex.Quarnex.metainfo.xml
+share/mime/packages/org.quarnex.Quarnex.xml"
 found=$(cd "$root" && find . -type f -printf '%P\n' | LC_ALL=C sort)
 [ "$found" = "$expected" ] || fail "installed $found"
 
 desktop-file-validate "$root/share/applications/org.quarnex.Quarnex.desktop" || fail "the desktop entry is not valid"
 appstreamcli validate --no-net "$root/share/metainfo/org.quarnex.Quarnex.metainfo.xml" >/dev/null ||
   fail "the AppStream metainfo is not valid"
-grep -qx 'Exec=quarnex' "$root/share/applications/org.quarnex.Quarnex.desktop" || fail "the menu entry runs another program"
+grep -qx 'Exec=quarnex %f' "$root/share/applications/org.quarnex.Quarnex.desktop" || fail "the menu entry runs another program"
+
+# The issue file's MIME type: the menu entry opens it, and the database takes it, by name
+# and by the signature an issue file starts with.
+mime=$root/share/mime/packages/org.quarnex.Quarnex.xml
+grep -qx 'MimeType=application/x-quarnex-issue;' "$root/share/applications/org.quarnex.Quarnex.desktop" ||
+  fail "the menu entry opens no issue file"
+xmllint --noout "$mime" || fail "the MIME type is not well-formed XML"
+mkdir -p "$work/mime/packages" && cp "$mime" "$work/mime/packages/"
+XDG_DATA_HOME=$work XDG_DATA_DIRS=$work update-mime-database "$work/mime" 2>"$work/mime.log" && [ ! -s "$work/mime.log" ] ||
+  fail "update-mime-database refuses the MIME type: $(cat "$work/mime.log")"
+grep -qx '50:application/x-quarnex-issue:\*.qnx' "$work/mime/globs2" || fail "no glob *.qnx: $(cat "$work/mime/globs2")"
+grep -qa 'QRNXISSU' "$work/mime/magic" || fail "the MIME type has no magic"
+"$build/tools/quarnex-tool/quarnex-tool" pack "$(dirname "$0")/../fixtures/issue" --issue-file -o "$work/issue.qnx" >/dev/null 2>&1
+[ "$(head -c 8 "$work/issue.qnx")" = QRNXISSU ] || fail "an issue file does not start with the MIME type's magic"
 for size in 16 24 32 48 128 256; do
   [ "$(identify -format '%wx%h' "$root/share/icons/hicolor/${size}x$size/apps/org.quarnex.Quarnex.png")" = "${size}x$size" ] ||
     fail "the $size pixel icon has another size"

@@ -1,9 +1,10 @@
 // quarnex-tool pack DIR -o FILE: writes a copy of the quarnex program that carries the
 // compiled issue of DIR, so that the issue ships as one file; with --web, a copy of the
-// single-file web page that carries it.
+// single-file web page that carries it; with --issue-file, the compiled issue alone.
 #include "platform/platform.h"
 #include "issue/compiled_issue.h"
 #include "issue/cp437.h"
+#include "issue/issue_file.h"
 #include "issue/issue_image.h"
 #include "issue/packed_program.h"
 #include "tools/quarnex-tool/commands.h"
@@ -105,6 +106,34 @@ fs::path sourceFile(const Invocation& args, bool web)
     return web ? tool.parent_path() / "quarnex-onefile.html" : programBesideTool();
 }
 
+// Prints the diagnostics of compiling dir; null when it has errors.
+std::unique_ptr<issue::CompiledIssue> compileReporting(const std::string& dir)
+{
+    issue::Diagnostics diagnostics;
+    std::unique_ptr<issue::CompiledIssue> compiled = issue::compileIssueFolder(dir, diagnostics);
+    for (const issue::Diagnostic& d : diagnostics.all())
+        std::fprintf(stderr, "%s\n", issue::formatDiagnostic(d).c_str());
+    return compiled;
+}
+
+// --issue-file: the compiled issue alone, which the installed magazine opens.
+int writeIssueFile(const Invocation& args, const std::string& dir, const std::string& output)
+{
+    if (args.has("web") || args.has("program") || args.has("page"))
+        return args.usageError("--issue-file writes the issue alone; it takes no --web, --program or --page");
+    const std::unique_ptr<issue::CompiledIssue> compiled = compileReporting(dir);
+    if (!compiled)
+        return args.fail("the issue in '" + dir + "' has errors; nothing was written");
+    const std::vector<uint8_t> bytes = issue::issueFileBytes(compiled->issue());
+    std::string error;
+    if (!writeFile(output, bytes, error, 0666))
+        return args.fail(error);
+    if (output != "-")
+        std::printf("%s: an issue file carrying \"%s\" (%zu bytes); open it with quarnex %s\n", output.c_str(),
+                    std::string(compiled->bundle().issueTitle).c_str(), bytes.size(), output.c_str());
+    return kSuccess;
+}
+
 int run(const Invocation& args)
 {
     const std::string dir = args.operands()[0];
@@ -112,6 +141,8 @@ int run(const Invocation& args)
     if (output.empty())
         return args.usageError("missing -o FILE");
     const bool web = args.has("web");
+    if (args.has("issue-file"))
+        return writeIssueFile(args, dir, output);
     if (web ? args.has("program") : args.has("page"))
         return args.usageError(web ? "--program is for a packed program; name the page with --page FILE"
                                    : "--page names the web page to copy; it needs --web");
@@ -123,10 +154,7 @@ int run(const Invocation& args)
     if (fs::equivalent(program, output, ec))
         return args.fail("'" + output + "' is the program to copy; write the packed program to another file");
 
-    issue::Diagnostics diagnostics;
-    const std::unique_ptr<issue::CompiledIssue> compiled = issue::compileIssueFolder(dir, diagnostics);
-    for (const issue::Diagnostic& d : diagnostics.all())
-        std::fprintf(stderr, "%s\n", issue::formatDiagnostic(d).c_str());
+    const std::unique_ptr<issue::CompiledIssue> compiled = compileReporting(dir);
     if (!compiled)
         return args.fail("the issue in '" + dir + "' has errors; nothing was written");
 
@@ -159,6 +187,8 @@ constexpr OptionSpec kOptions[] = {
                               "quarnex-tool)"},
     {0, "web", "", "write the single-file web page instead, which a browser opens\n"
                    "from a disk or any web server"},
+    {0, "issue-file", "", "write the compiled issue alone (an issue file, .qnx), which\n"
+                          "the installed quarnex opens: quarnex FILE"},
     {0, "page", "FILE", "with --web, the quarnex-onefile.html to copy (default: the one\n"
                         "beside quarnex-tool; make web writes build-web/quarnex-onefile.html)"},
 };
@@ -170,7 +200,8 @@ const CommandSpec kPackCommand = {
     "Compiles the issue in ISSUE_DIR and writes a copy of the quarnex program that carries\n"
     "it: run the copy and it shows that issue, with no other file and no compiler. An issue\n"
     "the program carried before is replaced. With --web the copy is of the single-file web\n"
-    "page, for an archive to host. A damaged copy says so and does not start.",
+    "page, for an archive to host. With --issue-file it writes the issue alone, for the\n"
+    "installed quarnex to open. A damaged copy says so and does not start.",
     kOptions, run,
 };
 
