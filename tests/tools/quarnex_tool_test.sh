@@ -81,6 +81,25 @@ cp "$program" "$work/quarnex"
 expect 1 "is the program to copy" pack tests/fixtures/issue -o "$work/quarnex" --program "$work/quarnex"
 cmp -s "$work/quarnex" "$program" || { echo "FAIL: pack changed the program it copies" >&2; failures=$((failures + 1)); }
 
+# Away from the source tree: article and page show the built-in issue, and pack copies the
+# quarnex built beside this quarnex-tool (app/quarnex of the build folder), or says there is
+# none when the tool stands alone.
+mkdir "$work/elsewhere" && cp "$tool" "$work/elsewhere/quarnex-tool"
+issue=$(realpath tests/fixtures/issue)
+(
+  cd "$work/elsewhere" || exit 1
+  expect 0 "EDITORIAL" article 11
+  expect 0 "" page 11 -o "$work/elsewhere/page.png"
+  expect 0 "carrying \"QUARNEX TEST ISSUE\"" pack "$issue" -o "$work/elsewhere/packed"
+  expect 0 "" pack "$issue" -o "$work/elsewhere/named" --program "$program"
+  cmp -s "$work/elsewhere/packed" "$work/elsewhere/named" ||
+    { echo "FAIL: pack copied another program than the one built beside it" >&2; exit 1; }
+  alone=$("$work/elsewhere/quarnex-tool" pack "$issue" -o "$work/elsewhere/none" 2>&1)
+  [[ "$alone" == *"there is no quarnex program beside quarnex-tool"* ]] && [ ! -e "$work/elsewhere/none" ] ||
+    { echo "FAIL: a quarnex-tool alone says '$alone'" >&2; exit 1; }
+  exit "$failures"
+) || failures=$((failures + 1))
+
 # The progress line shows on a terminal only.
 quiet=$("$tool" render-sid assets/tunes/tune01.sid --seconds 1.5 -o "$work/t.wav" 2>&1)
 [ -z "$quiet" ] || { echo "FAIL: render-sid printed '$quiet' without a terminal" >&2; failures=$((failures + 1)); }

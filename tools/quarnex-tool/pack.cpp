@@ -23,12 +23,25 @@ namespace fs = std::filesystem;
 
 constexpr size_t kMaxProgramBytes = size_t(1) << 30;
 
-// The quarnex program installed beside this quarnex-tool ("quarnex.exe" beside
-// "quarnex-tool.exe").
+// The quarnex program to copy when none is named: the one installed beside this quarnex-tool
+// ("quarnex.exe" beside "quarnex-tool.exe"), else the one built with it, app/quarnex of the
+// build folder that holds tools/quarnex-tool/quarnex-tool. Empty when there is neither.
 fs::path programBesideTool()
 {
     const fs::path tool = programFile();
-    return tool.empty() ? fs::path() : tool.parent_path() / ("quarnex" + tool.extension().string());
+    if (tool.empty())
+        return {};
+    const fs::path name = "quarnex" + tool.extension().string();
+    const fs::path folder = tool.parent_path();
+    std::error_code ec;
+    if (fs::is_regular_file(folder / name, ec))
+        return folder / name;
+    if (folder.filename() == "quarnex-tool" && folder.parent_path().filename() == "tools") {
+        const fs::path built = folder.parent_path().parent_path() / "app" / name;
+        if (fs::is_regular_file(built, ec))
+            return built;
+    }
+    return {};
 }
 
 // The element of the single-file page that holds the carried issue, in base64: empty in the
@@ -93,8 +106,8 @@ bool packPage(std::string_view page, std::span<const uint8_t> payload, std::stri
     return true;
 }
 
-// The file to copy: named by --page or --program, else the one installed beside this
-// quarnex-tool ("quarnex-onefile.html" or "quarnex.exe" beside "quarnex-tool.exe").
+// The file to copy: named by --page or --program, else the page installed beside this
+// quarnex-tool ("quarnex-onefile.html") or the program found by programBesideTool.
 fs::path sourceFile(const Invocation& args, bool web)
 {
     const char* option = web ? "page" : "program";
@@ -150,7 +163,8 @@ int run(const Invocation& args)
     std::error_code ec;
     if (!args.has(web ? "page" : "program") && !fs::is_regular_file(program, ec))
         return args.fail(web ? "there is no quarnex-onefile.html beside quarnex-tool to copy; name one with --page FILE"
-                             : "there is no quarnex program beside quarnex-tool to copy; name one with --program FILE");
+                             : "there is no quarnex program beside quarnex-tool, nor in its build folder, to copy; "
+                               "name one with --program FILE");
     if (fs::equivalent(program, output, ec))
         return args.fail("'" + output + "' is the program to copy; write the packed program to another file");
 
@@ -184,7 +198,7 @@ int run(const Invocation& args)
 constexpr OptionSpec kOptions[] = {
     {'o', "output", "FILE", "the program (with --web, the page) to write"},
     {0, "program", "QUARNEX", "the quarnex program to copy (default: the one beside\n"
-                              "quarnex-tool)"},
+                              "quarnex-tool, or in a build folder app/quarnex)"},
     {0, "web", "", "write the single-file web page instead, which a browser opens\n"
                    "from a disk or any web server"},
     {0, "issue-file", "", "write the compiled issue alone (an issue file, .qnx), which\n"
