@@ -62,11 +62,23 @@ expect 0 "a new issue made from the built-in one" new "$work/next"
 cmp -s "$work/next/issue.txt" assets/issue.txt || { echo "FAIL: new wrote another issue.txt" >&2; failures=$((failures + 1)); }
 while read -r name; do
   cmp -s "$work/next/$name" "assets/$name" || { echo "FAIL: new wrote another $name" >&2; failures=$((failures + 1)); }
-done < <(cd "$work/next" && find . -type f -printf '%P\n')
+done < <(cd "$work/next" && find . -type f ! -name README.md -printf '%P\n')
+# Its README.md is a guide for the editor with the markup reference, not the source tree's.
+for text in "## What to change first" "## Check it" "## Ship it" "quarnex --window --issue next" \
+            "quarnex-tool pack next --issue-file -o next.qnx" "## The manifest" "## Article markup" "%wrap"; do
+  grep -qF -- "$text" "$work/next/README.md" ||
+    { echo "FAIL: the new issue's README.md lacks '$text'" >&2; failures=$((failures + 1)); }
+done
+for text in "## Module scores" "## The chart database" "source tree" "rebuild"; do
+  grep -qF -- "$text" "$work/next/README.md" &&
+    { echo "FAIL: the new issue's README.md speaks of '$text'" >&2; failures=$((failures + 1)); }
+done
 expect 0 "0 errors" validate "$work/next"
 expect 1 "quarnex-tool new: '$work/next' already exists" new "$work/next"
 mkdir "$work/empty"
 expect 0 "a new issue" new "$work/empty"
+expect 0 "a new issue" new "$work/slash/"
+grep -qF "quarnex-tool validate slash" "$work/slash/README.md" || { echo "FAIL: new DIR/ made no guide for DIR" >&2; failures=$((failures + 1)); }
 
 # pack: a program that carries the issue, executable; nothing written for a broken issue or
 # over the program it copies.
