@@ -79,6 +79,11 @@ it is the start of the issue after this one.
 A skin must leave the page area and the menu panel in its darkest colour and draw the
 buttons where they are now.
 
+If you write music as scores rather than in a tracker, `quarnex-gen` (installed with the
+magazine; `man quarnex-gen`) compiles them: `quarnex-gen modules SCORE modules/NAME.xm`
+for a reader module, `quarnex-gen tunes SCORE.txt -o tunes/NAME.sid` for an intro tune
+(with the cc65 package installed).
+
 )";
 
 // Where the kept part of the reference starts, and the first section after it that is about
