@@ -63,7 +63,7 @@ int runChosenIssue(const Options& options)
         std::string error;
         const std::unique_ptr<issue::CompiledIssue> opened = issue::openIssueFile(options.issueFile, error);
         if (!opened) {
-            printLine("quarnex: " + error);
+            showStartProblem("quarnex: " + error);
             return 1;
         }
         return runOnDesktop(opened->bundle(), options.display, withStart(options, {}));

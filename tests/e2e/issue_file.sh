@@ -2,7 +2,8 @@
 # Issue files as a shell sees them: `quarnex-tool pack --issue-file` writes one that starts
 # with the compiled issue's signature and ends with the packed program's trailer, and
 # `quarnex FILE` refuses a damaged, cut, empty or wrong one with one line and status 1 before
-# any window opens, never showing another issue instead.   Usage: issue_file.sh BUILD_DIR
+# the magazine's window opens, never showing another issue instead; started from the desktop
+# it shows the line in a message box too.   Usage: issue_file.sh BUILD_DIR
 set -euo pipefail
 build=$1
 tool=$build/tools/quarnex-tool/quarnex-tool
@@ -41,4 +42,30 @@ for case in "flipped:is damaged: its checksum does not match" "cut:is damaged: i
   [[ "$output" == "quarnex: "*"$work/$name.qnx"*"$message"* ]] || fail "$name: says '$output'"
   echo "issue file: $name refused: $output"
 done
+
+# Opened from the desktop (a display, and standard error read by nobody), the line also shows
+# in a message box; the program ends with status 1 once it is closed.
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
+  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+  xvfb_pid=$!
+  trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+  for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+  export DISPLAY=":$(cat "$work/display")"
+  "$quarnex" "$work/flipped.qnx" 2>/dev/null &
+  app_pid=$!
+  # The box's title is UTF-8, which xdotool's search does not read; xwininfo does.
+  box=
+  for _ in $(seq 50); do
+    box=$(xwininfo -root -tree | sed -n 's/^ *\(0x[0-9a-f]*\) "QUARNEX".*/\1/p' | head -1)
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+  [ -n "$box" ] || { kill "$app_pid"; fail "no message box for a damaged issue file opened from the desktop"; }
+  xdotool windowfocus --sync "$box" key Return
+  status=0
+  for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+  wait "$app_pid" || status=$?
+  [ "$status" -eq 1 ] || fail "after its message box: status $status, not 1"
+  echo "issue file: the desktop sees a message box"
+fi
 echo "issue file: passed"
