@@ -2,8 +2,6 @@
 
 #include "gfx/gfx.h"
 
-#include <algorithm>
-
 namespace quarnex {
 namespace {
 
@@ -50,7 +48,7 @@ ErrorPanel::ErrorPanel() : copy_(std::make_unique<FrameBuffer>()) {}
 
 ErrorPanel::~ErrorPanel() = default;
 
-void ErrorPanel::show(std::string heading, const std::vector<std::string>& errors)
+void ErrorPanel::show(const std::string& heading, const std::vector<std::string>& errors)
 {
     lines_ = wrapped(heading);
     size_t shownErrors = 0;

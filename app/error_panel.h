@@ -17,7 +17,7 @@ public:
 
     // From the next frame on, shows heading and the first of errors (file:line:col: message),
     // each wrapped to the panel's width; the rest are counted in one line.
-    void show(std::string heading, const std::vector<std::string>& errors);
+    void show(const std::string& heading, const std::vector<std::string>& errors);
     void hide() { lines_.clear(); }
     bool shown() const { return !lines_.empty(); }
 
