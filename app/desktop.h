@@ -26,6 +26,10 @@ struct OwnIssue {
 };
 OwnIssue ownCarriedIssue();
 
+// Says why the program cannot start: on standard error, and also in a message box where
+// nobody reads standard error (started from the desktop: a double-click on a file).
+void showStartProblem(const std::string& line);
+
 // Called after every frame the magazine shows, with the clock's time in seconds.
 using BetweenFrames = std::function<void(Magazine& magazine, double now)>;
 

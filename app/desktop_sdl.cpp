@@ -9,11 +9,23 @@
 #include "xm/xm.h"
 
 #include <SDL.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace quarnex {
 
 // A program on this desktop has its standard streams from the start.
 void connectStandardStreams() {}
+
+void showStartProblem(const std::string& line)
+{
+    std::fprintf(stderr, "%s\n", line.c_str());
+    const bool desktop = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+    if (desktop && !isatty(STDERR_FILENO))
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "QUARNEX", line.c_str(), nullptr);
+}
 
 OwnIssue ownCarriedIssue()
 {

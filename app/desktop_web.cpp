@@ -16,6 +16,7 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 namespace quarnex {
@@ -31,6 +32,12 @@ EM_JS(void, qxCopyIssue, (uint8_t * out), { Module.qx.copyIssue(out); });
 }  // namespace
 
 void connectStandardStreams() {}
+
+// The page is started with no file to open; its own problems show on the page.
+void showStartProblem(const std::string& line)
+{
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
 
 OwnIssue ownCarriedIssue()
 {

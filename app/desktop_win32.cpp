@@ -33,6 +33,17 @@ void connectStandardStreams()
         std::freopen("CONOUT$", "w", stderr);
 }
 
+void showStartProblem(const std::string& line)
+{
+    // Without a console or a redirection, standard error goes nowhere; the box writes there
+    // too.
+    const HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE)
+        showWin32ErrorBox(line);
+    else
+        std::fprintf(stderr, "%s\n", line.c_str());
+}
+
 OwnIssue ownCarriedIssue()
 {
     const std::filesystem::path program = programFile();

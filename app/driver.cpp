@@ -3,6 +3,7 @@
 #include "app/magazine.h"
 
 #include "app/content_store.h"
+#include "app/frame_overlay.h"
 #include "app/menus.h"
 #include "app/menus_layout.h"
 #include "app/music.h"
@@ -94,12 +95,13 @@ void Magazine::runPass()
     }
 }
 
-// The frame as drawn goes to the display; then the frame hook, the 1 ms sleep of a pass and
-// the booking of the phase's clocks. The release wait neither sleeps nor books.
+// The frame as drawn, under any overlay, goes to the display; then the frame hook, the 1 ms
+// sleep of a pass and the booking of the phase's clocks. The release wait neither sleeps nor
+// books.
 void Magazine::presentFrame()
 {
     Clock& clock = services_.clock;
-    services_.display.presentFrame(frame_->data());
+    services_.display.presentFrame(overlay_ ? overlay_->over(*frame_, *font_) : frame_->data());
     if (frameHook_)
         frameHook_();
     if (phase_ == Phase::kReleaseWait)

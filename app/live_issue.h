@@ -1,9 +1,11 @@
 // An issue folder shown live: compiled when the magazine starts, then watched; a change that
 // compiles cleanly replaces the issue in the running magazine, one that does not is reported
-// and the last good issue stays on screen.
+// and the last good issue stays on screen, with its first errors in a panel over the picture
+// until the next good save.
 #pragma once
 
 #include "platform/file_watch.h"
+#include "app/error_panel.h"
 #include "app/magazine.h"
 
 #include <filesystem>
@@ -37,12 +39,13 @@ public:
 
 private:
     LiveIssue(std::filesystem::path dir, Report report);
-    // Compiles the folder and watches what it read; null on errors.
-    std::unique_ptr<issue::CompiledIssue> compile(double now);
+    // Compiles the folder and watches what it read; null on errors, which are then in errors.
+    std::unique_ptr<issue::CompiledIssue> compile(double now, std::vector<std::string>& errors);
 
     std::filesystem::path dir_;
     Report report_;
     FileWatch watch_;
+    ErrorPanel panel_;
     std::unique_ptr<issue::CompiledIssue> current_;
     double changedAt_ = -1;  // when the last unhandled change was seen, -1 when none
 };

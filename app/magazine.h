@@ -27,6 +27,7 @@ class PageView;
 class ControlPanel;
 class MusicGlue;
 class IntroScreen;
+class FrameOverlay;
 struct ContentStore;
 struct Font;
 struct PanelRequest;
@@ -80,6 +81,9 @@ public:
     }
     // Called after every frame the magazine presents; a live preview reloads there.
     void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
+    // From the next present on, the display gets the picture overlay gives for the frame
+    // (null: the frame itself); the frame buffer stays the magazine's own.
+    void setOverlay(FrameOverlay* overlay) { overlay_ = overlay; }
 
     const DriverState& driverState() const { return driver_; }
     const ReaderState& readerState() const { return reader_; }
@@ -120,6 +124,7 @@ private:
     const IssueBundle* issue_;
     Phase phase_ = Phase::kStart;
     std::function<void()> frameHook_;
+    FrameOverlay* overlay_ = nullptr;
     DriverState driver_;
     ReaderState reader_;
     Random random_;

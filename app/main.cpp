@@ -5,6 +5,7 @@
 #include "app/magazine.h"
 #include "app/options.h"
 #include "issue/compiled_issue.h"
+#include "issue/issue_file.h"
 #include "issue/issue_image.h"
 
 #include <cstdio>
@@ -33,8 +34,9 @@ BetweenFrames withStart(const Options& options, BetweenFrames then)
     };
 }
 
-// The issue shown: the one this program's file carries, else the folder of --issue, shown
-// live, else the built-in one. A carried issue that is damaged is refused, never replaced.
+// The issue shown: the one this program's file carries, else the issue file named, else the
+// folder of --issue, shown live, else the built-in one. A carried issue or an issue file that
+// is damaged is refused, never replaced.
 int runChosenIssue(const Options& options)
 {
     const OwnIssue own = ownCarriedIssue();
@@ -43,8 +45,10 @@ int runChosenIssue(const Options& options)
     if (carried.status == issue::CarriedIssue::Status::kFound) {
         issue::Issue decoded;
         if (issue::decodeIssueImage(carried.image, decoded, problem)) {
-            if (!options.issueFolder.empty())
-                printLine("quarnex: this program carries its own issue; --issue " + options.issueFolder + " is not used");
+            if (!options.issueFolder.empty() || !options.issueFile.empty())
+                printLine("quarnex: this program carries its own issue; " +
+                          (options.issueFile.empty() ? "--issue " + options.issueFolder : options.issueFile) +
+                          " is not used");
             const issue::CompiledIssue compiled(std::move(decoded));
             return runOnDesktop(compiled.bundle(), options.display, withStart(options, {}));
         }
@@ -53,6 +57,15 @@ int runChosenIssue(const Options& options)
         printLine("quarnex: the issue carried by " + own.carrier + " is damaged: " + problem + "; get a new copy of the " +
                   own.kind);
         return 1;
+    }
+    if (!options.issueFile.empty()) {
+        std::string error;
+        const std::unique_ptr<issue::CompiledIssue> opened = issue::openIssueFile(options.issueFile, error);
+        if (!opened) {
+            showStartProblem("quarnex: " + error);
+            return 1;
+        }
+        return runOnDesktop(opened->bundle(), options.display, withStart(options, {}));
     }
     if (!options.issueFolder.empty()) {
         const std::unique_ptr<LiveIssue> live = LiveIssue::open(options.issueFolder, printLine, 0.0);

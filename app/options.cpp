@@ -95,14 +95,20 @@ Options parseOptions(std::span<const std::string_view> arguments)
     }
     if (!line.error.empty())
         return usageError(line.error);
-    if (!line.operands.empty())
-        return usageError("unexpected argument '" + line.operands.front() + "'");
+    if (line.operands.size() > 1)
+        return usageError("unexpected argument '" + line.operands[1] + "'; name one issue file");
     for (const auto& [option, value] : line.given) {
         if (std::string error = apply(*option, value, options); !error.empty())
             return usageError(std::move(error));
         // Version ends the parse: what follows it does not matter.
         if (options.action != Options::Action::kRun)
             return options;
+    }
+    if (!line.operands.empty()) {
+        options.issueFile = line.operands.front();
+        if (!options.issueFolder.empty())
+            return usageError("show either the folder of --issue or the issue file '" + options.issueFile +
+                              "', not both");
     }
     return options;
 }
@@ -117,8 +123,10 @@ Options parseOptions(int argc, const char* const* argv)
 
 std::string usageText()
 {
-    return R"(Usage: quarnex [OPTION]...
-Shows the QUARNEX magazine: an intro with C64 music, then the reader.
+    return R"(Usage: quarnex [OPTION]... [ISSUE_FILE]
+Shows the QUARNEX magazine: an intro with C64 music, then the reader. With
+ISSUE_FILE (an issue file .qnx, as quarnex-tool pack --issue-file writes it) it
+shows that issue instead of the built-in one.
 
   --fullscreen     start in desktop full screen (the default)
   --window         start in an 800 x 600 window that can be resized

@@ -1,5 +1,6 @@
 // The magazine's command line. Options choose how the magazine is shown on this desktop and,
-// with --issue, an issue folder to show instead of the built-in issue.
+// with --issue, an issue folder to show instead of the built-in issue; an argument after
+// them names an issue file to show.
 #pragma once
 
 #include "display/display_settings.h"
@@ -20,6 +21,7 @@ struct Options {
     Action action = Action::kRun;
     DisplaySettings display;
     std::string issueFolder;  // empty: none named
+    std::string issueFile;    // an issue file (.qnx) named after the options; empty: none
     // With skipIntro the reader opens right after the release wait, at startArticle (0: the
     // reader's own first article); --article implies it.
     bool skipIntro = false;

@@ -12,8 +12,6 @@ namespace {
 
 constexpr char kTrailerMagic[8] = {'Q', 'R', 'N', 'X', 'P', 'A', 'C', 'K'};
 constexpr uint32_t kTrailerVersion = 1;
-// Far above any issue (four 64 MB modules at most), far below what memory allows.
-constexpr uint64_t kMaxIssueImage = uint64_t(512) << 20;
 
 // Unsigned fields of an ELF file in its own byte order.
 class ElfFields {

@@ -18,6 +18,8 @@
 namespace quarnex::issue {
 
 constexpr size_t kTrailerSize = 24;
+// Far above any issue (four 64 MB modules at most), far below what memory allows.
+constexpr uint64_t kMaxIssueImage = uint64_t(512) << 20;
 
 // Reads size bytes at offset into out; false when they are not all there.
 using ReadAt = std::function<bool(uint64_t offset, uint8_t* out, size_t size)>;

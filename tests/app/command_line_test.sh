@@ -6,7 +6,8 @@ set -uo pipefail
 program=$1
 failures=0
 
-for arguments in "--frob" "--scale=huge" "--issue=" "extra"; do
+# One argument names an issue file; two, or one beside --issue, are too many.
+for arguments in "--frob" "--scale=huge" "--issue=" "one.qnx two.qnx" "--issue=issue51 issue51.qnx"; do
   status=0
   # shellcheck disable=SC2086
   output=$("$program" $arguments 2>&1 >/dev/null) || status=$?

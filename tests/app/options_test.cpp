@@ -35,7 +35,9 @@ TEST(OptionsTest, CommandLines)
         {{"--window", "--version"}, Action::kVersion, false, ScaleMode::kSharp},
         {{"--no-such-option"}, Action::kUsageError, true, ScaleMode::kSharp},
         {{"-w"}, Action::kUsageError, true, ScaleMode::kSharp},
-        {{"issue50"}, Action::kUsageError, true, ScaleMode::kSharp},
+        {{"issue50.qnx"}, Action::kRun, true, ScaleMode::kSharp},
+        {{"issue50.qnx", "issue51.qnx"}, Action::kUsageError, true, ScaleMode::kSharp},
+        {{"--issue=issue51", "issue50.qnx"}, Action::kUsageError, true, ScaleMode::kSharp},
         {{"--scale"}, Action::kUsageError, true, ScaleMode::kSharp},
         {{"--scale=blurry"}, Action::kUsageError, true, ScaleMode::kSharp},
         {{"--scale="}, Action::kUsageError, true, ScaleMode::kSharp},
@@ -67,6 +69,15 @@ TEST(OptionsTest, AnIssueFolder)
     EXPECT_EQ(parse({"--issue=a", "--issue=b"}).issueFolder, "b");
     EXPECT_EQ(parse({"--issue", "--window"}).issueFolder, "--window");  // a folder may be named so
     EXPECT_EQ(parse({"--issue="}).error, "'--issue' needs a folder");
+}
+
+TEST(OptionsTest, AnIssueFile)
+{
+    EXPECT_EQ(parse({}).issueFile, "");
+    EXPECT_EQ(parse({"issue51.qnx"}).issueFile, "issue51.qnx");
+    EXPECT_EQ(parse({"--window", "my issue.qnx", "--article=3"}).issueFile, "my issue.qnx");
+    EXPECT_EQ(parse({"--", "--window.qnx"}).issueFile, "--window.qnx");
+    EXPECT_EQ(parse({"--", "--window.qnx"}).display.fullScreen, true);
 }
 
 TEST(OptionsTest, WhereTheReaderStarts)
@@ -103,7 +114,9 @@ TEST(OptionsTest, ErrorsNameTheArgument)
 {
     EXPECT_EQ(parse({"--frobnicate"}).error, "unknown option '--frobnicate'");
     EXPECT_EQ(parse({"--frobnicate=3"}).error, "unknown option '--frobnicate'");
-    EXPECT_EQ(parse({"page.txt"}).error, "unexpected argument 'page.txt'");
+    EXPECT_EQ(parse({"a.qnx", "page.txt"}).error, "unexpected argument 'page.txt'; name one issue file");
+    EXPECT_EQ(parse({"--issue=issue51", "a.qnx"}).error,
+              "show either the folder of --issue or the issue file 'a.qnx', not both");
     EXPECT_EQ(parse({"--scale"}).error, "--scale needs a value (MODE)");
     EXPECT_EQ(parse({"--window=yes"}).error, "--window takes no value");
     EXPECT_EQ(parse({"--scale=big"}).error, "'--scale' takes sharp, integer, nearest or smooth, not 'big'");
@@ -113,7 +126,8 @@ TEST(OptionsTest, HelpNamesEveryOptionAndTheVersionIsOneLine)
 {
     const std::string help = usageText();
     for (const char* option : {"--fullscreen", "--window", "--scale=MODE", "sharp", "integer", "nearest", "smooth",
-                               "--issue=DIR", "--article=N", "--skip-intro", "--help", "--version", "Alt+Enter"})
+                               "--issue=DIR", "--article=N", "--skip-intro", "--help", "--version", "Alt+Enter",
+                               "ISSUE_FILE"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     const std::string version = versionText();
     EXPECT_EQ(version.rfind("quarnex ", 0), 0u);

@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <unistd.h>
@@ -94,11 +96,16 @@ protected:
         rig_->magazine.setFrameHook([this] { live_->update(rig_->magazine, rig_->clock.timerSeconds()); });
         rig_->display.requestFrame(kBefore);
         rig_->display.requestFrame(kAfter);
+        for (const int frame : alsoCaptured_)
+            rig_->display.requestFrame(frame);
         rig_->observeFrames([&](int frame) {
             if (frame == kBefore)
                 topBefore_ = rig_->reader().topLine;
             if (frame == kAfter)
                 topAfter_ = rig_->reader().topLine;
+            if (frame == kBefore || frame == kAfter ||
+                std::find(alsoCaptured_.begin(), alsoCaptured_.end(), frame) != alsoCaptured_.end())
+                drawn_[frame] = frameBuffer();
             if (frame == kEdit)
                 edit();
             if (observe)
@@ -125,7 +132,16 @@ protected:
         writeText(dir_ / "articles/long.txt", out);
     }
 
+    // The magazine's own frame buffer as it stands.
+    std::vector<uint32_t> frameBuffer() const
+    {
+        const FrameBuffer& frame = rig_->magazine->frame();
+        return {frame.data(), frame.data() + kFramePixels};
+    }
+
     fs::path dir_;
+    std::vector<int> alsoCaptured_;               // presented frames kept beside kBefore and kAfter
+    std::map<int, std::vector<uint32_t>> drawn_;  // the frame buffer after those presents
     std::vector<std::string> reports_;
     std::unique_ptr<LiveIssue> live_;
     std::unique_ptr<MagazineRig> rig_;
@@ -163,7 +179,7 @@ TEST_F(LiveIssueTest, ABrokenEditKeepsTheLastGoodIssueAndIsReported)
     const std::string broken = "  {nosuchcolour:THIS DOES NOT COMPILE}";
     run([&] { replaceLine(71, broken); });
     EXPECT_EQ(topAfter_, 66);
-    EXPECT_TRUE(pageArea(rig_->display.frame(kAfter)) == pageArea(rig_->display.frame(kBefore)));
+    EXPECT_TRUE(pageArea(drawn_[kAfter]) == pageArea(rig_->display.frame(kBefore)));
     EXPECT_TRUE(reported((dir_ / "articles/long.txt").string() + ":71:"));
     EXPECT_TRUE(reported("has errors; the last good issue stays on screen"));
     EXPECT_FALSE(reported("reloaded"));
@@ -179,6 +195,44 @@ TEST_F(LiveIssueTest, FixingABrokenEditShowsTheFix)
     EXPECT_TRUE(reported("has errors"));
     EXPECT_TRUE(reported("reloaded"));
     EXPECT_TRUE(pageArea(rig_->display.frame(kAfter)) == referencePage(dir_, 11, 66));
+}
+
+// The rows of the frame in which presented and drawn differ: first and last, -1 when none.
+std::pair<int, int> differingRows(std::span<const uint32_t> presented, std::span<const uint32_t> drawn)
+{
+    std::pair<int, int> rows{-1, -1};
+    for (int y = 0; y < kFrameHeight; ++y)
+        if (!std::equal(presented.begin() + y * kFrameWidth, presented.begin() + (y + 1) * kFrameWidth,
+                        drawn.begin() + y * kFrameWidth)) {
+            rows.first = rows.first < 0 ? y : rows.first;
+            rows.second = y;
+        }
+    return rows;
+}
+
+TEST_F(LiveIssueTest, ABrokenEditShowsItsErrorsOverThePictureUntilTheFix)
+{
+    constexpr int kFixed = kEdit + 60;
+    constexpr int kShownAfterFix = kFixed + 30;
+    alsoCaptured_ = {kShownAfterFix};
+    run([&] { replaceLine(71, "  {nosuchcolour:BROKEN}"); },
+        [&](int frame) {
+            if (frame == kFixed)
+                replaceLine(71, "  {green:FIXED}");
+        });
+    ASSERT_EQ(rig_->display.frame(kAfter).size(), size_t(kFramePixels));
+    // The magazine still draws the last good issue; only the picture it presents has the
+    // panel, a band at the foot of the frame, over the page.
+    EXPECT_TRUE(pageArea(drawn_[kAfter]) == pageArea(drawn_[kBefore]));
+    EXPECT_EQ(differingRows(rig_->display.frame(kBefore), drawn_[kBefore]), std::make_pair(-1, -1));
+    const auto [top, bottom] = differingRows(rig_->display.frame(kAfter), drawn_[kAfter]);
+    EXPECT_GT(top, kFrameHeight / 2);
+    EXPECT_LT(bottom, kFrameHeight);
+    EXPECT_GE(bottom - top, 2 * 14) << "a heading and one error at least";
+    // A good save takes the panel away: what is presented is the frame buffer again.
+    const std::span<const uint32_t> afterFix = rig_->display.frame(kShownAfterFix);
+    EXPECT_EQ(differingRows(afterFix, drawn_[kShownAfterFix]), std::make_pair(-1, -1));
+    EXPECT_TRUE(pageArea(afterFix) == referencePage(dir_, 11, 66));
 }
 
 TEST_F(LiveIssueTest, AChangedModuleStartsAgainAnUnchangedOnePlaysOn)

@@ -21,7 +21,7 @@ work=$(mktemp -d)
 installed=
 # What the package may touch, as lists of names, before and after.
 places=(/usr/bin /usr/share/applications /usr/share/icons/hicolor /usr/share/man/man1 /usr/share/man/man6
-        /usr/share/metainfo /usr/share/doc)
+        /usr/share/metainfo /usr/share/doc /usr/share/mime)
 snapshot() { find "${places[@]}" -maxdepth 3 2>/dev/null | LC_ALL=C sort; }
 cleanup() {
   [ -n "$installed" ] && dpkg --purge quarnex >/dev/null 2>&1
@@ -49,6 +49,12 @@ quarnex-tool validate "$work/issue" >/dev/null || fail "the new issue does not v
 quarnex-tool page 11 --issue "$work/issue" -o "$work/page.png" || fail "quarnex-tool page failed"
 [ "$(identify -format '%wx%h' "$work/page.png")" = 800x600 ] || fail "the page is not 800 x 600"
 quarnex-tool pack "$work/issue" -o "$work/packed" >/dev/null || fail "quarnex-tool pack found no quarnex beside it"
+# An issue file is known by its MIME type, and the magazine's menu entry opens it.
+quarnex-tool pack "$work/issue" --issue-file -o "$work/issue51.qnx" >/dev/null || fail "pack --issue-file failed"
+type=$(xdg-mime query filetype "$work/issue51.qnx")
+[ "$type" = application/x-quarnex-issue ] || fail "an issue file has the MIME type '$type'"
+grep -q "^application/x-quarnex-issue=org.quarnex.Quarnex.desktop" /usr/share/applications/mimeinfo.cache ||
+  fail "the desktop database does not open issue files with the magazine"
 
 dpkg --purge quarnex >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg --purge failed"; }
 installed=

@@ -62,11 +62,23 @@ expect 0 "a new issue made from the built-in one" new "$work/next"
 cmp -s "$work/next/issue.txt" assets/issue.txt || { echo "FAIL: new wrote another issue.txt" >&2; failures=$((failures + 1)); }
 while read -r name; do
   cmp -s "$work/next/$name" "assets/$name" || { echo "FAIL: new wrote another $name" >&2; failures=$((failures + 1)); }
-done < <(cd "$work/next" && find . -type f -printf '%P\n')
+done < <(cd "$work/next" && find . -type f ! -name README.md -printf '%P\n')
+# Its README.md is a guide for the editor with the markup reference, not the source tree's.
+for text in "## What to change first" "## Check it" "## Ship it" "quarnex --window --issue next" \
+            "quarnex-tool pack next --issue-file -o next.qnx" "## The manifest" "## Article markup" "%wrap"; do
+  grep -qF -- "$text" "$work/next/README.md" ||
+    { echo "FAIL: the new issue's README.md lacks '$text'" >&2; failures=$((failures + 1)); }
+done
+for text in "## Module scores" "## The chart database" "source tree" "rebuild"; do
+  grep -qF -- "$text" "$work/next/README.md" &&
+    { echo "FAIL: the new issue's README.md speaks of '$text'" >&2; failures=$((failures + 1)); }
+done
 expect 0 "0 errors" validate "$work/next"
 expect 1 "quarnex-tool new: '$work/next' already exists" new "$work/next"
 mkdir "$work/empty"
 expect 0 "a new issue" new "$work/empty"
+expect 0 "a new issue" new "$work/slash/"
+grep -qF "quarnex-tool validate slash" "$work/slash/README.md" || { echo "FAIL: new DIR/ made no guide for DIR" >&2; failures=$((failures + 1)); }
 
 # pack: a program that carries the issue, executable; nothing written for a broken issue or
 # over the program it copies.
@@ -80,6 +92,25 @@ expect 1 "quarnex-tool pack: the issue in '$work/broken' has errors; nothing was
 cp "$program" "$work/quarnex"
 expect 1 "is the program to copy" pack tests/fixtures/issue -o "$work/quarnex" --program "$work/quarnex"
 cmp -s "$work/quarnex" "$program" || { echo "FAIL: pack changed the program it copies" >&2; failures=$((failures + 1)); }
+
+# Away from the source tree: article and page show the built-in issue, and pack copies the
+# quarnex built beside this quarnex-tool (app/quarnex of the build folder), or says there is
+# none when the tool stands alone.
+mkdir "$work/elsewhere" && cp "$tool" "$work/elsewhere/quarnex-tool"
+issue=$(realpath tests/fixtures/issue)
+(
+  cd "$work/elsewhere" || exit 1
+  expect 0 "EDITORIAL" article 11
+  expect 0 "" page 11 -o "$work/elsewhere/page.png"
+  expect 0 "carrying \"QUARNEX TEST ISSUE\"" pack "$issue" -o "$work/elsewhere/packed"
+  expect 0 "" pack "$issue" -o "$work/elsewhere/named" --program "$program"
+  cmp -s "$work/elsewhere/packed" "$work/elsewhere/named" ||
+    { echo "FAIL: pack copied another program than the one built beside it" >&2; exit 1; }
+  alone=$("$work/elsewhere/quarnex-tool" pack "$issue" -o "$work/elsewhere/none" 2>&1)
+  [[ "$alone" == *"there is no quarnex program beside quarnex-tool"* ]] && [ ! -e "$work/elsewhere/none" ] ||
+    { echo "FAIL: a quarnex-tool alone says '$alone'" >&2; exit 1; }
+  exit "$failures"
+) || failures=$((failures + 1))
 
 # The progress line shows on a terminal only.
 quiet=$("$tool" render-sid assets/tunes/tune01.sid --seconds 1.5 -o "$work/t.wav" 2>&1)

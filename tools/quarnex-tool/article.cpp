@@ -3,6 +3,7 @@
 // or the path of an article file.
 #include "issue/cp437.h"
 #include "issue/issue.h"
+#include "issue/issue_sources.h"
 #include "issue/manifest.h"
 #include "tools/quarnex-tool/commands.h"
 #include "tools/quarnex-tool/files.h"
@@ -25,17 +26,50 @@ struct Rgb {
 
 constexpr size_t kMaxFileBytes = 64 << 20;
 
-// A file named by the issue's manifest: it must lie inside the issue folder.
-bool readIssueFile(const fs::path& dir, const std::string& name, std::vector<uint8_t>& bytes, std::string& error)
-{
-    const fs::path path = dir / name;
-    std::error_code ec;
-    if (fs::exists(path, ec) && !issue::resolvesInside(path, dir)) {
-        error = "'" + path.string() + "' leads outside the issue folder";
-        return false;
+// The files of the issue shown: a folder, or the sources of the built-in issue.
+class IssueFiles {
+public:
+    // The folder of --issue; else the current folder when it holds an issue.txt; else the
+    // built-in issue, wherever the command runs.
+    explicit IssueFiles(const Invocation& args)
+    {
+        std::error_code ec;
+        if (args.has("issue"))
+            dir_ = args.text("issue");
+        else if (fs::is_regular_file("issue.txt", ec))
+            dir_ = ".";
     }
-    return readFile(path, kMaxFileBytes, bytes, error);
-}
+
+    // A file named by the issue's manifest: in a folder it must lie inside it.
+    bool read(const std::string& name, std::vector<uint8_t>& bytes, std::string& error) const
+    {
+        if (dir_.empty()) {
+            for (const issue::IssueSourceFile& source : issue::builtInIssueSources())
+                if (source.path == name) {
+                    bytes.assign(source.bytes.begin(), source.bytes.end());
+                    return true;
+                }
+            error = "the built-in issue has no file '" + name + "'";
+            return false;
+        }
+        const fs::path path = dir_ / name;
+        std::error_code ec;
+        if (fs::exists(path, ec) && !issue::resolvesInside(path, dir_)) {
+            error = "'" + path.string() + "' leads outside the issue folder";
+            return false;
+        }
+        return readFile(path, kMaxFileBytes, bytes, error);
+    }
+
+    // The file as messages name it.
+    std::string where(const std::string& name) const
+    {
+        return dir_.empty() ? "built-in issue:" + name : (dir_ / name).string();
+    }
+
+private:
+    fs::path dir_;  // empty: the built-in issue
+};
 
 std::string_view asText(const std::vector<uint8_t>& bytes)
 {
@@ -148,7 +182,7 @@ void printArticle(const issue::Article& article, const std::array<Rgb, 3>& faces
 int run(const Invocation& args)
 {
     const std::string& which = args.operands()[0];
-    const fs::path dir = args.has("issue") ? fs::path(args.text("issue")) : defaultIssueFolder();
+    const IssueFiles issueFiles(args);
 
     // The manifest gives the article's file and the glyph sheet whose colours the faces have.
     issue::Diagnostics diagnostics;
@@ -156,12 +190,12 @@ int run(const Invocation& args)
     issue::Manifest manifest;
     std::vector<uint8_t> bytes;
     std::string error;
-    const bool haveManifest = readIssueFile(dir, "issue.txt", bytes, error);
+    const bool haveManifest = issueFiles.read("issue.txt", bytes, error);
     if (haveManifest) {
-        manifest = issue::parseManifest(asText(bytes), (dir / "issue.txt").string(), diagnostics);
+        manifest = issue::parseManifest(asText(bytes), issueFiles.where("issue.txt"), diagnostics);
         std::vector<uint8_t> png;
         std::string ignored;
-        if (manifest.glyphSheet.given() && readIssueFile(dir, manifest.glyphSheet.value, png, ignored))
+        if (manifest.glyphSheet.given() && issueFiles.read(manifest.glyphSheet.value, png, ignored))
             issue::decodePalettePng(png, sheet, ignored);
     }
 
@@ -176,10 +210,10 @@ int run(const Invocation& args)
         if (!manifest.article[number].given()) {
             for (const issue::Diagnostic& d : diagnostics.all())
                 std::fprintf(stderr, "%s\n", issue::formatDiagnostic(d).c_str());
-            return args.fail((dir / "issue.txt").string() + " names no file for article " + std::to_string(number));
+            return args.fail(issueFiles.where("issue.txt") + " names no file for article " + std::to_string(number));
         }
-        file = dir / manifest.article[number].value;
-        if (!readIssueFile(dir, manifest.article[number].value, bytes, error))
+        file = issueFiles.where(manifest.article[number].value);
+        if (!issueFiles.read(manifest.article[number].value, bytes, error))
             return args.fail(error);
     } else if (!readFile(file, kMaxFileBytes, bytes, error)) {
         return args.fail(error);
@@ -197,7 +231,7 @@ int run(const Invocation& args)
 
 constexpr OptionSpec kOptions[] = {
     {0, "issue", "DIR", "the issue folder (default: the current folder when it holds an\n"
-                        "issue.txt, otherwise assets)"},
+                        "issue.txt, otherwise the built-in issue)"},
 };
 
 }  // namespace

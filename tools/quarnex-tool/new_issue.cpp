@@ -1,7 +1,8 @@
 // quarnex-tool new DIR: writes the built-in issue's source files into a new folder, as the
-// start of the next issue.
+// start of the next issue, with a README.md that guides its editor.
 #include "issue/issue_sources.h"
 #include "tools/quarnex-tool/commands.h"
+#include "tools/quarnex-tool/editors_guide.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -15,15 +16,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool writeSources(const fs::path& folder, std::string& error)
+// Writes the built-in issue's sources into folder, with the editor's guide for an issue
+// called name as its README.md in place of the built-in one's.
+bool writeSources(const fs::path& folder, std::string_view name, std::string& error)
 {
     for (const issue::IssueSourceFile& source : issue::builtInIssueSources()) {
-        const fs::path name(source.path);
-        const fs::path path = folder / name;
+        const bool readme = source.path == "README.md";
+        const std::string guide = readme ? editorsGuide(name, source.bytes) : std::string();
+        const std::string_view bytes = readme ? std::string_view(guide) : source.bytes;
+        const fs::path path = folder / fs::path(source.path);
         std::error_code ec;
         fs::create_directories(path.parent_path(), ec);
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(source.bytes.data(), std::streamsize(source.bytes.size()));
+        out.write(bytes.data(), std::streamsize(bytes.size()));
         out.close();
         if (ec || !out) {
             error = "cannot write '" + path.string() + "': " + std::strerror(errno);
@@ -54,7 +59,10 @@ bool makeFolderBeside(const fs::path& dir, fs::path& folder)
 
 int run(const Invocation& args)
 {
-    const fs::path dir = args.operands()[0];
+    // "issue51/" names the folder issue51.
+    fs::path dir = args.operands()[0];
+    if (!dir.has_filename() && dir.has_relative_path())
+        dir = dir.parent_path();
     std::error_code ec;
     const fs::file_status status = fs::symlink_status(dir, ec);
     const bool emptyFolder = fs::is_directory(status) && fs::is_empty(dir, ec);
@@ -67,7 +75,8 @@ int run(const Invocation& args)
     if (!makeFolderBeside(dir, temporary))
         return args.fail("cannot create a folder beside '" + dir.string() + "'");
     std::string error;
-    if (writeSources(temporary, error)) {
+    const std::string issueName = dir.filename().string();
+    if (writeSources(temporary, issueName == "." || issueName == ".." ? "issue" : issueName, error)) {
         ec.clear();
         if (emptyFolder)
             fs::remove(dir, ec);
@@ -81,7 +90,8 @@ int run(const Invocation& args)
         return args.fail(error);
     }
     const std::string name = dir.string();
-    std::printf("%s: a new issue made from the built-in one (%zu files). Next:\n"
+    std::printf("%s: a new issue made from the built-in one (%zu files; README.md says what to do).\n"
+                "Next:\n"
                 "  quarnex --issue %s  shows it, and every change as you save it\n"
                 "  quarnex-tool validate %s  lists every problem\n"
                 "  quarnex-tool pack %s -o FILE  writes one program that carries it\n",
@@ -94,8 +104,10 @@ int run(const Invocation& args)
 const CommandSpec kNewCommand = {
     "new", "DIR", 1, 1, "start a new issue folder from the built-in issue",
     "Writes the sources of the built-in issue (the manifest issue.txt, the articles, skins,\n"
-    "fonts, tunes and modules, and a README.md on their formats) into the new folder DIR,\n"
-    "as the start of the next issue. DIR must not exist yet, or be empty.",
+    "fonts, tunes and modules) into the new folder DIR, as the start of the next issue,\n"
+    "with a README.md for its editor: what to change first, how to check the issue and\n"
+    "how to ship it, and the manifest and markup reference. DIR must not exist yet, or be\n"
+    "empty.",
     {}, run,
 };
 

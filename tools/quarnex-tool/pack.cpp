@@ -1,9 +1,10 @@
 // quarnex-tool pack DIR -o FILE: writes a copy of the quarnex program that carries the
 // compiled issue of DIR, so that the issue ships as one file; with --web, a copy of the
-// single-file web page that carries it.
+// single-file web page that carries it; with --issue-file, the compiled issue alone.
 #include "platform/program_file.h"
 #include "issue/compiled_issue.h"
 #include "issue/cp437.h"
+#include "issue/issue_file.h"
 #include "issue/issue_image.h"
 #include "issue/packed_program.h"
 #include "tools/quarnex-tool/commands.h"
@@ -22,12 +23,25 @@ namespace fs = std::filesystem;
 
 constexpr size_t kMaxProgramBytes = size_t(1) << 30;
 
-// The quarnex program installed beside this quarnex-tool ("quarnex.exe" beside
-// "quarnex-tool.exe").
+// The quarnex program to copy when none is named: the one installed beside this quarnex-tool
+// ("quarnex.exe" beside "quarnex-tool.exe"), else the one built with it, app/quarnex of the
+// build folder that holds tools/quarnex-tool/quarnex-tool. Empty when there is neither.
 fs::path programBesideTool()
 {
     const fs::path tool = programFile();
-    return tool.empty() ? fs::path() : tool.parent_path() / ("quarnex" + tool.extension().string());
+    if (tool.empty())
+        return {};
+    const fs::path name = "quarnex" + tool.extension().string();
+    const fs::path folder = tool.parent_path();
+    std::error_code ec;
+    if (fs::is_regular_file(folder / name, ec))
+        return folder / name;
+    if (folder.filename() == "quarnex-tool" && folder.parent_path().filename() == "tools") {
+        const fs::path built = folder.parent_path().parent_path() / "app" / name;
+        if (fs::is_regular_file(built, ec))
+            return built;
+    }
+    return {};
 }
 
 // The element of the single-file page that holds the carried issue, in base64: empty in the
@@ -92,8 +106,8 @@ bool packPage(std::string_view page, std::span<const uint8_t> payload, std::stri
     return true;
 }
 
-// The file to copy: named by --page or --program, else the one installed beside this
-// quarnex-tool ("quarnex-onefile.html" or "quarnex.exe" beside "quarnex-tool.exe").
+// The file to copy: named by --page or --program, else the page installed beside this
+// quarnex-tool ("quarnex-onefile.html") or the program found by programBesideTool.
 fs::path sourceFile(const Invocation& args, bool web)
 {
     const char* option = web ? "page" : "program";
@@ -105,6 +119,34 @@ fs::path sourceFile(const Invocation& args, bool web)
     return web ? tool.parent_path() / "quarnex-onefile.html" : programBesideTool();
 }
 
+// Prints the diagnostics of compiling dir; null when it has errors.
+std::unique_ptr<issue::CompiledIssue> compileReporting(const std::string& dir)
+{
+    issue::Diagnostics diagnostics;
+    std::unique_ptr<issue::CompiledIssue> compiled = issue::compileIssueFolder(dir, diagnostics);
+    for (const issue::Diagnostic& d : diagnostics.all())
+        std::fprintf(stderr, "%s\n", issue::formatDiagnostic(d).c_str());
+    return compiled;
+}
+
+// --issue-file: the compiled issue alone, which the installed magazine opens.
+int writeIssueFile(const Invocation& args, const std::string& dir, const std::string& output)
+{
+    if (args.has("web") || args.has("program") || args.has("page"))
+        return args.usageError("--issue-file writes the issue alone; it takes no --web, --program or --page");
+    const std::unique_ptr<issue::CompiledIssue> compiled = compileReporting(dir);
+    if (!compiled)
+        return args.fail("the issue in '" + dir + "' has errors; nothing was written");
+    const std::vector<uint8_t> bytes = issue::issueFileBytes(compiled->issue());
+    std::string error;
+    if (!writeFile(output, bytes, error, 0666))
+        return args.fail(error);
+    if (output != "-")
+        std::printf("%s: an issue file carrying \"%s\" (%zu bytes); open it with quarnex %s\n", output.c_str(),
+                    std::string(compiled->bundle().issueTitle).c_str(), bytes.size(), output.c_str());
+    return kSuccess;
+}
+
 int run(const Invocation& args)
 {
     const std::string dir = args.operands()[0];
@@ -112,6 +154,8 @@ int run(const Invocation& args)
     if (output.empty())
         return args.usageError("missing -o FILE");
     const bool web = args.has("web");
+    if (args.has("issue-file"))
+        return writeIssueFile(args, dir, output);
     if (web ? args.has("program") : args.has("page"))
         return args.usageError(web ? "--program is for a packed program; name the page with --page FILE"
                                    : "--page names the web page to copy; it needs --web");
@@ -119,14 +163,12 @@ int run(const Invocation& args)
     std::error_code ec;
     if (!args.has(web ? "page" : "program") && !fs::is_regular_file(program, ec))
         return args.fail(web ? "there is no quarnex-onefile.html beside quarnex-tool to copy; name one with --page FILE"
-                             : "there is no quarnex program beside quarnex-tool to copy; name one with --program FILE");
+                             : "there is no quarnex program beside quarnex-tool, nor in its build folder, to copy; "
+                               "name one with --program FILE");
     if (fs::equivalent(program, output, ec))
         return args.fail("'" + output + "' is the program to copy; write the packed program to another file");
 
-    issue::Diagnostics diagnostics;
-    const std::unique_ptr<issue::CompiledIssue> compiled = issue::compileIssueFolder(dir, diagnostics);
-    for (const issue::Diagnostic& d : diagnostics.all())
-        std::fprintf(stderr, "%s\n", issue::formatDiagnostic(d).c_str());
+    const std::unique_ptr<issue::CompiledIssue> compiled = compileReporting(dir);
     if (!compiled)
         return args.fail("the issue in '" + dir + "' has errors; nothing was written");
 
@@ -156,9 +198,11 @@ int run(const Invocation& args)
 constexpr OptionSpec kOptions[] = {
     {'o', "output", "FILE", "the program (with --web, the page) to write"},
     {0, "program", "QUARNEX", "the quarnex program to copy (default: the one beside\n"
-                              "quarnex-tool)"},
+                              "quarnex-tool, or in a build folder app/quarnex)"},
     {0, "web", "", "write the single-file web page instead, which a browser opens\n"
                    "from a disk or any web server"},
+    {0, "issue-file", "", "write the compiled issue alone (an issue file, .qnx), which\n"
+                          "the installed quarnex opens: quarnex FILE"},
     {0, "page", "FILE", "with --web, the quarnex-onefile.html to copy (default: the one\n"
                         "beside quarnex-tool; make web writes build-web/quarnex-onefile.html)"},
 };
@@ -170,7 +214,8 @@ const CommandSpec kPackCommand = {
     "Compiles the issue in ISSUE_DIR and writes a copy of the quarnex program that carries\n"
     "it: run the copy and it shows that issue, with no other file and no compiler. An issue\n"
     "the program carried before is replaced. With --web the copy is of the single-file web\n"
-    "page, for an archive to host. A damaged copy says so and does not start.",
+    "page, for an archive to host. With --issue-file it writes the issue alone, for the\n"
+    "installed quarnex to open. A damaged copy says so and does not start.",
     kOptions, run,
 };
 

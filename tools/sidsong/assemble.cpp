@@ -1,6 +1,8 @@
 // Runs ca65 and ld65 in a private temporary folder and reports their complaints.
 #include "tools/sidsong/assemble.h"
 
+#include "platform/program_file.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -65,6 +67,15 @@ std::string readText(const fs::path& path)
 
 std::string playerDirectory()
 {
+    // An installed quarnex-gen finds the routine installed beside it, a built one in the
+    // source tree it was built from.
+    const fs::path program = programFile();
+    if (!program.empty()) {
+        const fs::path installed = program.parent_path().parent_path() / "share" / "quarnex" / "sidsong";
+        std::error_code ec;
+        if (fs::is_regular_file(installed / "player.s", ec) && fs::is_regular_file(installed / "tune.cfg", ec))
+            return installed.string();
+    }
     return SIDSONG_PLAYER_DIR;
 }
 

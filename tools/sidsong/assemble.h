@@ -6,7 +6,8 @@
 
 namespace quarnex::sidsong {
 
-// The folder that holds player.s and tune.cfg.
+// The folder that holds player.s and tune.cfg: PREFIX/share/quarnex/sidsong for a program
+// installed in PREFIX/bin, else the source folder it was built from.
 std::string playerDirectory();
 
 // Writes the PSID file; returns an empty string, or what went wrong.
