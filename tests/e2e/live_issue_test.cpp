@@ -135,7 +135,7 @@ protected:
     // The magazine's own frame buffer as it stands.
     std::vector<uint32_t> frameBuffer() const
     {
-        const FrameBuffer& frame = rig_->magazine->frame();
+        const FrameBuffer& frame = rig_->magazine.frame();
         return {frame.data(), frame.data() + kFramePixels};
     }
 
