@@ -321,6 +321,8 @@ async function packed(browser) {
   console.log(`web browser: the packed page: ${shown} pixels differ from the test issue's page 11`);
   if (!(shown < 8000)) fail('the page packed with the test issue does not show it');
   if ((await whole.page.title()) !== 'QUARNEX TEST ISSUE') fail(`the packed page's title is "${await whole.page.title()}"`);
+  const named = await whole.page.textContent('#issue-name');
+  if (named !== 'QUARNEX TEST ISSUE') fail(`the packed page's start screen names "${named}"`);
   const status = await whole.page.textContent('#status');
   if (status || whole.errors.length) fail('the packed page reported: ' + [status, ...whole.errors].join('; '));
   await whole.page.close();
