@@ -8,6 +8,7 @@
 # figures there for the summary.
 # Usage: web_page.sh BUILD_DIR [RESULTS_DIR] [SECONDS]   (the web build: QUARNEX_WEB_BUILD, else build-web)
 set -euo pipefail
+build=${1:-build}
 results=${2:-}
 seconds=${3:-10}
 web_build=$(realpath -m "${QUARNEX_WEB_BUILD:-build-web}")
@@ -61,7 +62,7 @@ figure download_without_issue "$without_raw"
 figure download_without_issue_gzip "$without_gz"
 figure onefile "$onefile_raw"
 figure onefile_gzip "$onefile_gz"
-native=$1/app/quarnex
+native=$build/app/quarnex
 if [ -f "$native" ]; then
   strip -o "$web_build/quarnex-stripped" "$native"
   native_raw=$(($(stat -c %s "$web_build/quarnex-stripped") / 1024))
