@@ -84,8 +84,9 @@ test-fuzz: fuzz-build
 fuzz-long: fuzz-build
 	nice -n 10 scripts/fuzz $(FUZZ_BUILD) 600 $(FUZZ_TARGETS)
 
-bench: test-deps build
-	scripts/run-benchmarks $(BUILD)
+# The web build's figures stand beside the desktop's.
+bench: test-deps build web
+	QUARNEX_WEB_BUILD=$(WEB_BUILD) scripts/run-benchmarks $(BUILD)
 
 assets: build
 	cmake --build $(BUILD) --target regenerate-assets

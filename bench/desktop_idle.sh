@@ -28,7 +28,7 @@ measure() {
 }
 
 read -r -d '' shown_cpu shown_fps < <(measure 60) || true
-window=$(xdotool search --name 'CODED BY BRISKEL' | head -1)
+window=$(xdotool search --class quarnex | head -1)
 xdotool windowminimize "$window"
 sleep 2
 read -r -d '' hidden_cpu hidden_fps < <(measure 60) || true

@@ -46,7 +46,9 @@ class QxMixer extends AudioWorkletProcessor {
   process(inputs, outputs) {
     const out = outputs[0];
     this.queues.fill(out[0], out[1] || out[0]);
-    if (this.queues.played - this.reported >= 2048) {
+    // Every 23 ms, so that a page woken only by these reports (its timers held back while it
+    // is hidden) hears of a queue under 40 ms while some 17 ms of it are left.
+    if (this.queues.played - this.reported >= 1024) {
       this.reported = this.queues.played;
       this.port.postMessage({ played: this.queues.played, queued: Math.max(...this.queues.queued), short: this.queues.short });
     }

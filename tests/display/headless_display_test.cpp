@@ -155,6 +155,8 @@ TEST(HeadlessDisplayTest, CloseRequestWithCloseOnEscapeClearIsSwallowed)
     EXPECT_TRUE(run.display.frameHash(2).has_value());
 }
 
+// The run ends in a process of its own, which a page under node cannot start.
+#if GTEST_HAS_DEATH_TEST
 TEST(HeadlessDisplayDeathTest, EscapeWithCloseOnEscapeSetEndsTheRunWithStatusZero)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -169,6 +171,7 @@ TEST(HeadlessDisplayDeathTest, EscapeWithCloseOnEscapeSetEndsTheRunWithStatusZer
         },
         testing::ExitedWithCode(0), "three frames shown\n$");
 }
+#endif
 
 TEST(HeadlessDisplayTest, RequestedFramesAreKeptAndWrittenAsPng)
 {

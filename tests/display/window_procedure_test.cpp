@@ -154,6 +154,8 @@ TEST(WindowProcedureTest, AltEnterNeedsABackendThatCanSwitch)
     EXPECT_TRUE(display.fullScreenNow());
 }
 
+// The run ends in a process of its own, which a page under node cannot start.
+#if GTEST_HAS_DEATH_TEST
 TEST(WindowProcedureDeathTest, CloseRequestClosesAndEndsWithStatusZero)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -166,6 +168,7 @@ TEST(WindowProcedureDeathTest, CloseRequestClosesAndEndsWithStatusZero)
             testing::ExitedWithCode(0), "display closed");
     }
 }
+#endif
 
 TEST(WindowProcedureTest, PointerOutsideTheFrameIsClamped)
 {

@@ -85,6 +85,8 @@ TEST(DesktopTest, LosingTheFocusReleasesHeldKeys)
     EXPECT_EQ(topLines[790], topLines[721]);
 }
 
+// The desktop's wave outputs start a thread each, which the web build has not.
+#ifndef __EMSCRIPTEN__
 int count(const std::string& text, const std::string& part)
 {
     int n = 0;
@@ -126,6 +128,7 @@ TEST(DesktopTest, WithoutSoundTheMagazineRunsInSilence)
         << log;
     EXPECT_EQ(count(log, "\n"), sidSink.opens + xmSink.opens) << log;
 }
+#endif
 
 }  // namespace
 }  // namespace quarnex

@@ -92,6 +92,11 @@ expect 1 "quarnex-tool pack: the issue in '$work/broken' has errors; nothing was
 cp "$program" "$work/quarnex"
 expect 1 "is the program to copy" pack tests/fixtures/issue -o "$work/quarnex" --program "$work/quarnex"
 cmp -s "$work/quarnex" "$program" || { echo "FAIL: pack changed the program it copies" >&2; failures=$((failures + 1)); }
+# pack --web: the page's title and its start screen name the carried issue.
+expect 0 "carrying \"QUARNEX TEST ISSUE\"" pack tests/fixtures/issue --web --page web/quarnex.html -o "$work/packed.html"
+for element in '<title>QUARNEX TEST ISSUE</title>' '<p id="issue-name">QUARNEX TEST ISSUE</p>'; do
+  grep -qF "$element" "$work/packed.html" || { echo "FAIL: the packed page has no $element" >&2; failures=$((failures + 1)); }
+done
 
 # Away from the source tree: article and page show the built-in issue, and pack copies the
 # quarnex built beside this quarnex-tool (app/quarnex of the build folder), or says there is

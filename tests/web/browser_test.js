@@ -3,33 +3,18 @@
 // its text in the page for screen readers and the browser's find), scrolling by key, wheel and
 // scroll bar, a menu click with the address following, back, the other skin, and the end; a
 // link to an article and line; by touch: the strip, a drag on the page and on the scroll bar,
-// taps; then the single-file page opened from disk, and a copy of it
-// packed with the test issue, whole and damaged.   Usage: node browser_test.js WEB_BUILD WORK CHROMIUM
-const { chromium } = require('playwright-core');
+// taps; the sound in real time with the tab covered; then the single-file page opened from
+// disk, and a copy of it packed with the test issue, whole and damaged.   Usage: node browser_test.js WEB_BUILD WORK CHROMIUM
 const { execFileSync, spawnSync } = require('child_process');
 const fs = require('fs');
-const http = require('http');
 const path = require('path');
+const { launch, serve } = require('./chromium');
 
 const [webBuild, work, executablePath] = process.argv.slice(2);
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
 
 function fail(message) {
   console.error('web browser: ' + message);
   process.exit(1);
-}
-
-function serve(root) {
-  const server = http.createServer((request, response) => {
-    const file = path.join(root, path.normalize(decodeURIComponent(request.url.split('?')[0])));
-    if (!file.startsWith(root)) { response.writeHead(403); response.end(); return; }
-    fs.readFile(file, (error, data) => {
-      if (error) { response.writeHead(404); response.end(); return; }
-      response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-      response.end(data);
-    });
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
 const stats = (page) => page.evaluate(() => ({
@@ -242,6 +227,62 @@ async function touched(browser) {
   server.close();
 }
 
+// The tab covered by another for several seconds: the browser stops its animation frames, and
+// the sound must keep real time. A covered page in headless Chromium stays "visible" to its
+// timers, so the page's timers are held to one wake-up a second meanwhile, as Chromium holds
+// those of a hidden page.
+async function covered(browser) {
+  const server = await serve(webBuild);
+  const context = await browser.newContext({ viewport: { width: 800, height: 600 }, deviceScaleFactor: 1 });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(`http://127.0.0.1:${server.address().port}/quarnex.html`);
+  await page.waitForSelector('#start:not([disabled])', { timeout: 30000 });
+  await page.click('#start');
+  await page.evaluate(() => {
+    window.qxAnimationFrames = 0;
+    const count = () => { ++window.qxAnimationFrames; requestAnimationFrame(count); };
+    requestAnimationFrame(count);
+  });
+  await page.waitForTimeout(2500);
+  const sample = () => page.evaluate(() => ({
+    animation: window.qxAnimationFrames, pushed: Module.qx.pushed, played: Module.qx.soundPlayed,
+    short: Module.qx.soundShort, now: performance.now() / 1000,
+  }));
+  const rates = (a, b) => {
+    const seconds = b.now - a.now;
+    return { animation: (b.animation - a.animation) / seconds, pushed: (b.pushed - a.pushed) / seconds,
+             played: (b.played - a.played) / seconds, short: b.short - a.short };
+  };
+  const open = rates(await sample(), await page.waitForTimeout(2000).then(sample));
+
+  await page.evaluate(() => {
+    const setTimer = window.setTimeout;
+    window.qxUncover = () => { window.setTimeout = setTimer; };
+    window.setTimeout = (run, ms, ...args) => setTimer(run, Math.max(ms || 0, 1000 - (performance.now() % 1000)), ...args);
+  });
+  const cover = await context.newPage();
+  await cover.bringToFront();
+  const start = await sample();
+  await cover.waitForTimeout(6000);
+  const hidden = rates(start, await sample());
+  await page.bringToFront();
+  await cover.close();
+  await page.evaluate(() => window.qxUncover());
+  console.log(`web browser: open: ${open.animation.toFixed(1)} animation frames/s, sound ${open.pushed.toFixed(0)} ` +
+              `frames/s; covered for 6 s: ${hidden.animation.toFixed(1)} animation frames/s, sound pushed ` +
+              `${hidden.pushed.toFixed(0)} and played ${hidden.played.toFixed(0)} frames/s, ${hidden.short} times short`);
+  if (!(open.animation > 50)) fail(`the open page has ${open.animation.toFixed(1)} animation frames a second`);
+  if (!(hidden.animation < open.animation / 10)) fail('covering the tab did not stop its animation frames');
+  for (const [what, rate] of [['pushed', hidden.pushed], ['played', hidden.played]])
+    if (Math.abs(rate - 44100) > 44100 * 0.03) fail(`with the tab covered the sound ${what} is ${rate.toFixed(0)} frames a second`);
+  if (hidden.short !== 0) fail(`with the tab covered the sound ran short ${hidden.short} times`);
+  if (errors.length) fail('the covered page reported: ' + errors.join('; '));
+  await context.close();
+  server.close();
+}
+
 async function fromDisk(browser) {
   const page = await browser.newPage({ viewport: { width: 800, height: 600 } });
   const errors = [];
@@ -280,6 +321,8 @@ async function packed(browser) {
   console.log(`web browser: the packed page: ${shown} pixels differ from the test issue's page 11`);
   if (!(shown < 8000)) fail('the page packed with the test issue does not show it');
   if ((await whole.page.title()) !== 'QUARNEX TEST ISSUE') fail(`the packed page's title is "${await whole.page.title()}"`);
+  const named = await whole.page.textContent('#issue-name');
+  if (named !== 'QUARNEX TEST ISSUE') fail(`the packed page's start screen names "${named}"`);
   const status = await whole.page.textContent('#status');
   if (status || whole.errors.length) fail('the packed page reported: ' + [status, ...whole.errors].join('; '));
   await whole.page.close();
@@ -301,15 +344,12 @@ async function packed(browser) {
 }
 
 (async () => {
-  const browser = await chromium.launch({
-    executablePath,
-    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
-           '--autoplay-policy=no-user-gesture-required'],
-  });
+  const browser = await launch(executablePath);
   try {
     await served(browser, webBuild);
     await linked(browser);
     await touched(browser);
+    await covered(browser);
     await fromDisk(browser);
     await packed(browser);
   } finally {

@@ -14,12 +14,7 @@ if ! command -v npm >/dev/null; then
   echo "web browser test: npm is not installed; skipped"
   exit 77
 fi
-modules=$web_build/node
-if [ ! -d "$modules/node_modules/playwright-core" ]; then
-  mkdir -p "$modules"
-  cp web/package.json "$modules/"
-  (cd "$modules" && npm install --no-audit --no-fund --silent >/dev/null)
-fi
+modules=$(scripts/web-test-modules "$web_build")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$host_build/tools/quarnex-tool/quarnex-tool" page 11 -o "$work/page-11.png"
@@ -29,4 +24,4 @@ trap 'rm -rf "$work"' EXIT
 "$host_build/tools/quarnex-tool/quarnex-tool" page 11 --issue tests/fixtures/issue -o "$work/fixture-11.png"
 "$host_build/tools/quarnex-tool/quarnex-tool" pack tests/fixtures/issue --web --page "$web_build/quarnex-onefile.html" \
   -o "$work/packed.html" >/dev/null
-NODE_PATH=$modules/node_modules node tests/web/browser_test.js "$web_build" "$work" "$chromium"
+NODE_PATH=$modules node tests/web/browser_test.js "$web_build" "$work" "$chromium"

@@ -83,9 +83,23 @@ std::string htmlText(std::string_view text)
     return escaped;
 }
 
+// The text of the element that opens with open, if there is one before the issue element,
+// replaced by text.
+void replaceText(std::string& page, std::string_view open, std::string_view close, const std::string& text)
+{
+    const size_t issue = page.find(kIssueElement);
+    const size_t start = page.find(open);
+    if (start == std::string::npos || start > issue)
+        return;
+    const size_t content = start + open.size();
+    const size_t end = page.find(close, content);
+    if (end != std::string::npos && end < issue)
+        page.replace(content, end - content, text);
+}
+
 // The page with payload as the content of its issue element, replacing any issue it carried
-// before, and the issue's title as the page's. False when the page has not exactly one issue
-// element.
+// before, and the issue's title as the page's and its start screen's. False when the page has
+// not exactly one issue element.
 bool packPage(std::string_view page, std::span<const uint8_t> payload, std::string_view title, std::string& packed)
 {
     const size_t start = page.find(kIssueElement);
@@ -99,10 +113,8 @@ bool packPage(std::string_view page, std::span<const uint8_t> payload, std::stri
     packed.assign(page.substr(0, content));
     packed += base64(payload);
     packed += page.substr(end);
-    const size_t titleStart = packed.find("<title>");
-    const size_t titleEnd = packed.find("</title>");
-    if (titleStart != std::string::npos && titleEnd != std::string::npos && titleStart < titleEnd && titleEnd < start)
-        packed.replace(titleStart + 7, titleEnd - titleStart - 7, htmlText(title));
+    replaceText(packed, "<title>", "</title>", htmlText(title));
+    replaceText(packed, "<p id=\"issue-name\">", "</p>", htmlText(title));
     return true;
 }
 
