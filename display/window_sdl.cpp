@@ -281,7 +281,7 @@ int SdlDisplay::openDisplay(std::string_view title, int width, int height)
         return failOpen("no display");
     }
     // The reader's --window wins over a full screen asked for by the program.
-    const bool fullScreen = settings_.fullScreen && (askFlag() ? askForFullScreen(titleText, question()) : !windowedFlag());
+    const bool fullScreen = settings_.fullScreen && (options().ask ? askForFullScreen(titleText, options().question) : !options().windowed);
 
     Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     int windowWidth = width;
@@ -295,7 +295,7 @@ int SdlDisplay::openDisplay(std::string_view title, int width, int height)
             windowWidth = desktop.w;
             windowHeight = desktop.h;
         }
-    } else if (windowedFlag() && borderlessFlag()) {
+    } else if (options().windowed && options().borderless) {
         windowFlags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI;
     }
     {

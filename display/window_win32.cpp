@@ -174,8 +174,8 @@ int Win32Display::openDisplay(std::string_view title, int width, int height)
 
     // The reader's --window wins over a full screen asked for by the program.
     const bool fullScreen =
-        settings_.fullScreen && (askFlag() ? askForFullScreen(title_, question()) : !windowedFlag());
-    borderless_ = !fullScreen && windowedFlag() && borderlessFlag();
+        settings_.fullScreen && (options().ask ? askForFullScreen(title_, options().question) : !options().windowed);
+    borderless_ = !fullScreen && options().windowed && options().borderless;
     window_ = CreateWindowExW(0, kClassName, title_.c_str(), fullScreen || borderless_ ? kPopupStyle : kWindowStyle,
                               CW_USEDEFAULT, CW_USEDEFAULT, width, height, nullptr, nullptr, instance_, this);
     if (window_ == nullptr)
