@@ -48,14 +48,6 @@ public:
     virtual int mouseRight() const { return mouseRight_; }
     virtual int wheelCount() const { return wheelCount_; }
 
-    // Turns one message into display state. A close request (the close command, or Escape)
-    // with the close-on-Escape flag set closes the display and ends the process with status 0.
-    // With the flag clear, Escape is swallowed, and so is the close command in full screen;
-    // in a window the close command is recorded for the driver (closeRequested), because a
-    // window that cannot be closed is a fault on a desktop. Other keys are swallowed.
-    // Alt+Enter switches between full screen and a window where the backend can.
-    void windowProcedure(const WindowMessage& message);
-
     // The window's close command was given while the frame was shown in a window.
     bool closeRequested() const { return closeRequested_; }
     // Whether the frame is shown full screen now (Alt+Enter changes it while open).
@@ -67,6 +59,14 @@ public:
     int height() const { return height_; }
 
 protected:
+    // Turns one message into display state; the backends hand it every message they take. A
+    // close request (the close command, or Escape) with the close-on-Escape flag set closes the
+    // display and ends the process with status 0. With the flag clear, Escape is swallowed, and
+    // so is the close command in full screen; in a window the close command is recorded for the
+    // driver (closeRequested), because a window that cannot be closed is a fault on a desktop.
+    // Other keys are swallowed. Alt+Enter switches between full screen and a window where the
+    // backend can.
+    void windowProcedure(const WindowMessage& message);
     // Checks and stores the frame size for openDisplay; prints why on stderr and returns
     // false when it is not 1..kMaxFrameSide on each side.
     bool setFrameSize(int width, int height);

@@ -22,6 +22,7 @@ public:
         ++closes;
     }
     using DisplayWindow::beginMessagePump;
+    using DisplayWindow::windowProcedure;
     using DisplayWindow::mouseMoveInFrame;
     int closes = 0;
     bool canSwitch = true;
