@@ -38,8 +38,8 @@ int runOnDesktop(const IssueBundle& issue, const DisplaySettings& settings, cons
     SystemClock clock;
     KeyStates keys;
     std::unique_ptr<DisplayWindow> display = createSdlDisplay(keys, clock, settings);
-    const std::unique_ptr<QueuedWaveOut> sidDevice = createSdlQueuedWaveOut();
-    const std::unique_ptr<LoopingWaveOut> xmDevice = createSdlLoopingWaveOut();
+    const std::unique_ptr<QueuedWaveOut> sidDevice = createSdlQueuedWaveOut("the intro tunes");
+    const std::unique_ptr<LoopingWaveOut> xmDevice = createSdlLoopingWaveOut("the reader's music");
     // A failing sound device shows its box once, not at every tune change.
     SidPlayer sid(*sidDevice, showAtMostOnce(showSdlErrorBox));
     XmPlayer xm(*xmDevice);

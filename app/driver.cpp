@@ -4,6 +4,7 @@
 
 #include "app/content_store.h"
 #include "app/frame_overlay.h"
+#include "app/intro_input.h"
 #include "app/menus.h"
 #include "app/menus_layout.h"
 #include "app/music.h"
@@ -13,7 +14,6 @@
 #include "xm/xm.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace quarnex {
@@ -197,23 +197,18 @@ void Magazine::startIntro()
 void Magazine::introPass()
 {
     Clock& clock = services_.clock;
-    KeyStates& keys = services_.keys;
-    DisplayWindow& display = services_.display;
-    const bool escape = newlyPressed(keys.keyState(kKeyEscape));
-    if (escape || display.mouseLeft() != 0 || display.closeRequested()) {
-        if (display.closeRequested())
+    const IntroInput input = readIntroInput(services_.keys, services_.display);
+    if (input.leave) {
+        if (input.close)
             phase_ = Phase::kEnd;
         else
             changeToReader();
         return;
     }
     driver_.introFrameStart = clock.timerSeconds();
-    // All twelve keys are read every pass; several new presses switch in turn.
-    std::array<bool, kTuneCount + 1> tuneKey{};
-    for (int n = 1; n <= kTuneCount; ++n)
-        tuneKey[size_t(n)] = newlyPressed(keys.keyState(kKeyF1 + n - 1));
+    // Several new presses switch in turn.
     for (int n = 1; n <= kTuneCount; ++n) {
-        if (tuneKey[size_t(n)] && driver_.sidTuneNumber != n) {
+        if (input.tuneKey[size_t(n)] && driver_.sidTuneNumber != n) {
             music_->selectSidTune(n);
             driver_.sidTuneNumber = n;
         }

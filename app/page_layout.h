@@ -6,6 +6,8 @@
 #include "issue/skin_geometry.h"
 #include "gfx/gfx.h"
 
+#include <climits>
+
 namespace quarnex {
 
 // Line i of the page has its glyph tops at kLineTop + scroll offset + 12 i.
@@ -18,8 +20,11 @@ constexpr Rgb rgbOf(const SkinColour& colour) { return {colour.red, colour.green
 
 // The page band of the transparent glyphs and the wipe; skin 2's reaches one row further down.
 constexpr int pageBottom(int skin) { return skinGeometry(skin).pageClip.y1; }
-static_assert(kSkinGeometry[1].pageClip.y0 == kPageTop && kSkinGeometry[2].pageClip.y0 == kPageTop &&
-              kSkinGeometry[1].pageClip.y1 == kPageBottom);
+// The rows of the page's opaque lines and rules: skin 1's page band, on both skins.
+constexpr int kPageTop = kSkinGeometry[1].pageClip.y0;
+constexpr int kPageBottom = kSkinGeometry[1].pageClip.y1;
+static_assert(kSkinGeometry[2].pageClip.y0 == kPageTop);
+constexpr ClipRect kOpaqueLineBand{INT_MIN, INT_MAX, kPageTop, kPageBottom};
 
 // The scroll-bar thumb: its columns, rows and the pointer's hot range are the skin's (the
 // picture draws its track there); the reader adds the colours and the glow. Its top runs from

@@ -138,7 +138,7 @@ void PageView::drawPage(int top) const
             const int code = chars_[cell(row, c)];
             const TextStyle style{fonts_[cell(row, c)], colours_[cell(row, c)]};
             if (opaque)
-                drawGlyphInPage(frame_, font_, code, x, y, style);
+                drawGlyphInBand(frame_, font_, code, x, y, kOpaqueLineBand, style);
             else
                 drawGlyphClipped(frame_, font_, code, x, y, clip, style);
         }

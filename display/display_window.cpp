@@ -51,16 +51,16 @@ WindowMessage WindowMessage::toggleFullScreen()
 
 void DisplayWindow::setDisplayOptions(int ask, std::string_view question, int windowed, int borderless)
 {
-    askFlag_ = ask != 0;
-    question_ = question.empty() ? std::string("Fullscreen Mode ?") : std::string(question);
-    if (!askFlag_)
-        windowedFlag_ = windowed != 0;
-    borderlessFlag_ = borderless != 0;
+    options_.ask = ask != 0;
+    options_.question = question.empty() ? DisplayOptions().question : std::string(question);
+    if (!options_.ask)
+        options_.windowed = windowed != 0;
+    options_.borderless = borderless != 0;
 }
 
 void DisplayWindow::setCloseOnEscape(int flag)
 {
-    closeOnEscape_ = flag != 0;
+    options_.closeOnEscape = flag != 0;
 }
 
 void DisplayWindow::windowProcedure(const WindowMessage& message)
@@ -70,11 +70,11 @@ void DisplayWindow::windowProcedure(const WindowMessage& message)
         active_ = message.active;
         break;
     case WindowMessageType::kKeyDown:
-        if (message.key == kKeyEscape && closeOnEscape_)
+        if (message.key == kKeyEscape && options_.closeOnEscape)
             closeAndExit();
         break;
     case WindowMessageType::kClose:
-        if (closeOnEscape_)
+        if (options_.closeOnEscape)
             closeAndExit();
         else if (!fullScreenNow_)
             closeRequested_ = true;

@@ -11,6 +11,17 @@
 
 namespace quarnex {
 
+// How the next openDisplay opens the window, as setDisplayOptions and setCloseOnEscape set
+// it. The magazine asks for a borderless full screen that Escape does not close; the rest is
+// there for the backends and their tests.
+struct DisplayOptions {
+    bool ask = false;  // ask the question, and let the answer choose full screen or a window
+    std::string question = "Fullscreen Mode ?";
+    bool windowed = true;     // a window rather than full screen, when not asking
+    bool borderless = false;  // a window without a frame
+    bool closeOnEscape = true;
+};
+
 // Options, activation and mouse state are common to every backend and live here, together
 // with the window procedure; a backend supplies opening, presenting and closing.
 class DisplayWindow {
@@ -19,8 +30,8 @@ public:
 
     // Takes effect at the next openDisplay. With ask set the windowed argument is ignored:
     // the answer to the question decides. An empty question asks "Fullscreen Mode ?".
-    virtual void setDisplayOptions(int ask, std::string_view question, int windowed, int borderless);
-    virtual void setCloseOnEscape(int flag);
+    void setDisplayOptions(int ask, std::string_view question, int windowed, int borderless);
+    void setCloseOnEscape(int flag);
     // 1 on success, 0 on failure.
     virtual int openDisplay(std::string_view title, int width, int height) = 0;
     // Handles pending window messages, then shows the frame (width x height 0x00RRGGBB pixels);
@@ -37,29 +48,25 @@ public:
     virtual int mouseRight() const { return mouseRight_; }
     virtual int wheelCount() const { return wheelCount_; }
 
-    // Turns one message into display state. A close request (the close command, or Escape)
-    // with the close-on-Escape flag set closes the display and ends the process with status 0.
-    // With the flag clear, Escape is swallowed, and so is the close command in full screen;
-    // in a window the close command is recorded for the driver (closeRequested), because a
-    // window that cannot be closed is a fault on a desktop. Other keys are swallowed.
-    // Alt+Enter switches between full screen and a window where the backend can.
-    void windowProcedure(const WindowMessage& message);
-
     // The window's close command was given while the frame was shown in a window.
     bool closeRequested() const { return closeRequested_; }
     // Whether the frame is shown full screen now (Alt+Enter changes it while open).
     bool fullScreenNow() const { return fullScreenNow_; }
 
-    bool askFlag() const { return askFlag_; }
-    const std::string& question() const { return question_; }
-    bool windowedFlag() const { return windowedFlag_; }
-    bool borderlessFlag() const { return borderlessFlag_; }
-    bool closeOnEscape() const { return closeOnEscape_; }
+    const DisplayOptions& options() const { return options_; }
     bool active() const { return active_; }
     int width() const { return width_; }
     int height() const { return height_; }
 
 protected:
+    // Turns one message into display state; the backends hand it every message they take. A
+    // close request (the close command, or Escape) with the close-on-Escape flag set closes the
+    // display and ends the process with status 0. With the flag clear, Escape is swallowed, and
+    // so is the close command in full screen; in a window the close command is recorded for the
+    // driver (closeRequested), because a window that cannot be closed is a fault on a desktop.
+    // Other keys are swallowed. Alt+Enter switches between full screen and a window where the
+    // backend can.
+    void windowProcedure(const WindowMessage& message);
     // Checks and stores the frame size for openDisplay; prints why on stderr and returns
     // false when it is not 1..kMaxFrameSide on each side.
     bool setFrameSize(int width, int height);
@@ -77,11 +84,7 @@ protected:
 private:
     [[noreturn]] void closeAndExit();
 
-    bool askFlag_ = false;
-    std::string question_;
-    bool windowedFlag_ = true;
-    bool borderlessFlag_ = false;
-    bool closeOnEscape_ = true;
+    DisplayOptions options_;
     bool active_ = false;
     bool fullScreenNow_ = false;
     bool closeRequested_ = false;

@@ -35,7 +35,7 @@ int HeadlessDisplay::openDisplay(std::string_view, int width, int height)
         request.pixels.assign(lastFrame_.size(), 0);
     hashes_.reserve(kReservedHashes);
     open_ = true;
-    setFullScreenNow(!windowedFlag());
+    setFullScreenNow(!options().windowed);
     // The system reports the new window as the active one.
     setActive(true);
     // What the user held before the program started is found down as the window opens.

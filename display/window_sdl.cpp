@@ -108,6 +108,9 @@ private:
     SDL_Texture* prescaledFrame(int factor);
     void destroyTextures();
     int failOpen(const char* step);
+    int startVideo();
+    int createWindow(const std::string& title, int width, int height, bool fullScreen);
+    int preparePresenting();
     void handleEvent(const SDL_Event& event);
     void handleWindowEvent(const SDL_WindowEvent& event);
     void handleKey(const SDL_KeyboardEvent& event);
@@ -257,10 +260,31 @@ int SdlDisplay::failOpen(const char* step)
 int SdlDisplay::openDisplay(std::string_view title, int width, int height)
 {
     closeDisplay();
-    if (!setFrameSize(width, height))
+    if (!setFrameSize(width, height) || !startVideo())
         return 0;
     const std::string titleText(title);
+    // The reader's --window wins over a full screen asked for by the program.
+    const bool fullScreen = settings_.fullScreen && (options().ask ? askForFullScreen(titleText, options().question) : !options().windowed);
+    if (!createWindow(titleText, width, height, fullScreen) || !preparePresenting())
+        return 0;
+    setFullScreenNow(fullScreen);
+    haveWindowedPlace_ = !fullScreen;
+    SDL_GetWindowPosition(window_, &windowedPlace_.x, &windowedPlace_.y);
+    SDL_GetWindowSize(window_, &windowedPlace_.w, &windowedPlace_.h);
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_DisableScreenSaver();
+    // The new window is taken as shown until the system says otherwise.
+    hidden_ = false;
+    updateActive();
+    SDL_PumpEvents();
+    readHeldKeys();
+    return 1;
+}
 
+// Starts SDL's video on a driver that shows something; 0, with the reason said, when there is
+// none.
+int SdlDisplay::startVideo()
+{
     // Interrupt signals keep ending the program; as a close request they would be swallowed.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Switching to another program leaves the full-screen magazine where it is.
@@ -280,9 +304,12 @@ int SdlDisplay::openDisplay(std::string_view title, int width, int height)
         SDL_SetError("only the '%s' video driver, which shows nothing, is available", SDL_GetCurrentVideoDriver());
         return failOpen("no display");
     }
-    // The reader's --window wins over a full screen asked for by the program.
-    const bool fullScreen = settings_.fullScreen && (askFlag() ? askForFullScreen(titleText, question()) : !windowedFlag());
+    return 1;
+}
 
+// The window, covering the desktop when fullScreen; 0, with the reason said, on failure.
+int SdlDisplay::createWindow(const std::string& title, int width, int height, bool fullScreen)
+{
     Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     int windowWidth = width;
     int windowHeight = height;
@@ -295,17 +322,23 @@ int SdlDisplay::openDisplay(std::string_view title, int width, int height)
             windowWidth = desktop.w;
             windowHeight = desktop.h;
         }
-    } else if (windowedFlag() && borderlessFlag()) {
+    } else if (options().windowed && options().borderless) {
         windowFlags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI;
     }
     {
         const Utf8CharacterLocale titleLocale;
-        window_ = SDL_CreateWindow(titleText.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
                                    windowHeight, windowFlags);
     }
     if (window_ == nullptr)
         return failOpen("cannot create the window");
+    return 1;
+}
 
+// Chooses how frames reach the window (see choosePresentPath) and makes what that path needs;
+// 0, with the reason said, on failure.
+int SdlDisplay::preparePresenting()
+{
     RendererReport report;
     report.requested = isSet(SDL_HINT_RENDER_DRIVER);
     report.hardwareReachable = graphicsHardwareReachable(window_);
@@ -327,18 +360,6 @@ int SdlDisplay::openDisplay(std::string_view title, int width, int height)
         return failOpen("cannot create the renderer");
     if (path_ == PresentPath::kTexture && !createTexture())
         return failOpen("cannot create the frame texture");
-
-    setFullScreenNow(fullScreen);
-    haveWindowedPlace_ = !fullScreen;
-    SDL_GetWindowPosition(window_, &windowedPlace_.x, &windowedPlace_.y);
-    SDL_GetWindowSize(window_, &windowedPlace_.w, &windowedPlace_.h);
-    SDL_ShowCursor(SDL_DISABLE);
-    SDL_DisableScreenSaver();
-    // The new window is taken as shown until the system says otherwise.
-    hidden_ = false;
-    updateActive();
-    SDL_PumpEvents();
-    readHeldKeys();
     return 1;
 }
 

@@ -98,6 +98,7 @@ public:
 private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    bool handleMouse(UINT message, WPARAM wParam, LPARAM lParam);
     bool handleKey(UINT message, WPARAM wParam, LPARAM lParam);
     bool switchFullScreen(bool fullScreen) override;
 
@@ -174,8 +175,8 @@ int Win32Display::openDisplay(std::string_view title, int width, int height)
 
     // The reader's --window wins over a full screen asked for by the program.
     const bool fullScreen =
-        settings_.fullScreen && (askFlag() ? askForFullScreen(title_, question()) : !windowedFlag());
-    borderless_ = !fullScreen && windowedFlag() && borderlessFlag();
+        settings_.fullScreen && (options().ask ? askForFullScreen(title_, options().question) : !options().windowed);
+    borderless_ = !fullScreen && options().windowed && options().borderless;
     window_ = CreateWindowExW(0, kClassName, title_.c_str(), fullScreen || borderless_ ? kPopupStyle : kWindowStyle,
                               CW_USEDEFAULT, CW_USEDEFAULT, width, height, nullptr, nullptr, instance_, this);
     if (window_ == nullptr)
@@ -308,6 +309,8 @@ LRESULT CALLBACK Win32Display::windowProc(HWND window, UINT message, WPARAM wPar
 
 LRESULT Win32Display::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (handleMouse(message, wParam, lParam))
+        return 0;
     switch (message) {
     case WM_SETFOCUS:
         focusChanged(true);
@@ -344,37 +347,6 @@ LRESULT Win32Display::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             return TRUE;
         }
         break;
-    case WM_MOUSEMOVE: {
-        const FramePoint point = frameAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-        windowProcedure(WindowMessage::mouseMove(static_cast<uint16_t>(point.x), static_cast<uint16_t>(point.y)));
-        return 0;
-    }
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-        // A drag of the scroll bar goes on outside the window.
-        SetCapture(window_);
-        windowProcedure(message == WM_LBUTTONDOWN ? WindowMessage::leftButton(true) : WindowMessage::rightButton(true));
-        return 0;
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-        windowProcedure(message == WM_LBUTTONUP ? WindowMessage::leftButton(false) : WindowMessage::rightButton(false));
-        if ((wParam & (MK_LBUTTON | MK_RBUTTON)) == 0)
-            ReleaseCapture();
-        return 0;
-    case WM_CAPTURECHANGED:
-        if (mouseLeft() != 0 && !isDown(VK_LBUTTON))
-            windowProcedure(WindowMessage::leftButton(false));
-        if (mouseRight() != 0 && !isDown(VK_RBUTTON))
-            windowProcedure(WindowMessage::rightButton(false));
-        return 0;
-    case WM_MOUSEWHEEL:
-        // Fine-grained wheels and touchpads send parts of a notch: one step per whole notch.
-        wheelRest_ += GET_WHEEL_DELTA_WPARAM(wParam);
-        for (; wheelRest_ >= kWheelNotch; wheelRest_ -= kWheelNotch)
-            windowProcedure(WindowMessage::wheel(kWheelNotch));
-        for (; wheelRest_ <= -kWheelNotch; wheelRest_ += kWheelNotch)
-            windowProcedure(WindowMessage::wheel(-kWheelNotch));
-        return 0;
     case WM_ERASEBKGND:
         return 1;  // the frame and its bars cover the client area
     case WM_PAINT: {
@@ -392,6 +364,46 @@ LRESULT Win32Display::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     }
     return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+// The pointer's messages; false for any other message.
+bool Win32Display::handleMouse(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_MOUSEMOVE: {
+        const FramePoint point = frameAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        windowProcedure(WindowMessage::mouseMove(static_cast<uint16_t>(point.x), static_cast<uint16_t>(point.y)));
+        return true;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+        // A drag of the scroll bar goes on outside the window.
+        SetCapture(window_);
+        windowProcedure(message == WM_LBUTTONDOWN ? WindowMessage::leftButton(true) : WindowMessage::rightButton(true));
+        return true;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+        windowProcedure(message == WM_LBUTTONUP ? WindowMessage::leftButton(false) : WindowMessage::rightButton(false));
+        if ((wParam & (MK_LBUTTON | MK_RBUTTON)) == 0)
+            ReleaseCapture();
+        return true;
+    case WM_CAPTURECHANGED:
+        if (mouseLeft() != 0 && !isDown(VK_LBUTTON))
+            windowProcedure(WindowMessage::leftButton(false));
+        if (mouseRight() != 0 && !isDown(VK_RBUTTON))
+            windowProcedure(WindowMessage::rightButton(false));
+        return true;
+    case WM_MOUSEWHEEL:
+        // Fine-grained wheels and touchpads send parts of a notch: one step per whole notch.
+        wheelRest_ += GET_WHEEL_DELTA_WPARAM(wParam);
+        for (; wheelRest_ >= kWheelNotch; wheelRest_ -= kWheelNotch)
+            windowProcedure(WindowMessage::wheel(kWheelNotch));
+        for (; wheelRest_ <= -kWheelNotch; wheelRest_ += kWheelNotch)
+            windowProcedure(WindowMessage::wheel(-kWheelNotch));
+        return true;
+    default:
+        return false;
+    }
 }
 
 void Win32Display::pumpMessages()

@@ -55,9 +55,9 @@ CellSpan cellSpan(int x, int y, const ClipRect& clip)
     return cell;
 }
 
-void drawOpaque(FrameBuffer& frame, const GlyphSource& glyph, int x, int y, int ymin, int ymax)
+void drawOpaque(FrameBuffer& frame, const GlyphSource& glyph, int x, int y, const ClipRect& clip)
 {
-    const CellSpan cell = cellSpan(x, y, {INT_MIN, INT_MAX, ymin, ymax});
+    const CellSpan cell = cellSpan(x, y, clip);
     for (int r = cell.firstRow; r <= cell.lastRow; ++r) {
         const uint32_t* source = glyph.sheet + r * kGlyphSheetWidth;
         uint32_t* row = frame.pixels.data() + (y + r) * kFrameWidth;
@@ -72,14 +72,15 @@ void drawGlyph(FrameBuffer& frame, const Font& font, int code, int x, int y, Tex
 {
     GlyphSource glyph;
     if (findGlyph(font, code, style, 32, glyph))
-        drawOpaque(frame, glyph, x, y, INT_MIN, INT_MAX);
+        drawOpaque(frame, glyph, x, y, {INT_MIN, INT_MAX, INT_MIN, INT_MAX});
 }
 
-void drawGlyphInPage(FrameBuffer& frame, const Font& font, int code, int x, int y, TextStyle style)
+void drawGlyphInBand(FrameBuffer& frame, const Font& font, int code, int x, int y, const ClipRect& band,
+                     TextStyle style)
 {
     GlyphSource glyph;
     if (findGlyph(font, code, style, 33, glyph))
-        drawOpaque(frame, glyph, x, y, kPageTop, kPageBottom);
+        drawOpaque(frame, glyph, x, y, band);
 }
 
 void drawGlyphClipped(FrameBuffer& frame, const Font& font, int code, int x, int y, const ClipRect& clip,

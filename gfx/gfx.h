@@ -203,9 +203,6 @@ constexpr int kGlyphColourRows = 257;     // sheet values 0..255, plus a zero ro
 constexpr int kGlyphColourColumns = 31;   // colour indices 0..30; index 31 reads the next row
 constexpr int kGlyphCellWidth = 9;
 constexpr int kGlyphCellHeight = 12;
-// The reader's article page band, rows kPageTop..kPageBottom.
-constexpr int kPageTop = 193;
-constexpr int kPageBottom = 569;
 
 // The 9 x 12 text font. glyphSheet: 2048 x 28 palette indices, face 1 (bold) in rows 0..11,
 // face 2 (light) in rows 14..25, code k (32..255) at columns (k - 32) * 9 + 1 .. + 9.
@@ -234,9 +231,10 @@ void drawGlyph(FrameBuffer& frame, const Font& font, int code, int x, int y, Tex
 // Transparent glyph (sheet value 0 is not written), limited to clip.
 void drawGlyphClipped(FrameBuffer& frame, const Font& font, int code, int x, int y, const ClipRect& clip,
                       TextStyle style);
-// Opaque cell limited to the page band, rows kPageTop..kPageBottom; a space (or any code below 33)
-// paints nothing, so the background under it stays visible.
-void drawGlyphInPage(FrameBuffer& frame, const Font& font, int code, int x, int y, TextStyle style);
+// Opaque cell limited to band; a space (or any code below 33) paints nothing, so the background
+// under it stays visible.
+void drawGlyphInBand(FrameBuffer& frame, const Font& font, int code, int x, int y, const ClipRect& band,
+                     TextStyle style);
 // drawGlyph / drawGlyphClipped for each byte of s, advancing 9 pixels per byte.
 void drawText(FrameBuffer& frame, const Font& font, std::string_view s, int x, int y, TextStyle style);
 void drawTextClipped(FrameBuffer& frame, const Font& font, std::string_view s, int x, int y, const ClipRect& clip,

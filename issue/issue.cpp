@@ -178,6 +178,14 @@ public:
     void loadTexts()
     {
         issue.issueTitle = text(manifest.title, "title");
+        loadMenuTitles();
+        loadTickerTexts();
+        loadIntroLines();
+        loadScrollText();
+    }
+
+    void loadMenuTitles()
+    {
         for (int i = 1; i <= kMenuSlots; ++i) {
             issue.menuTitle[i] = manifest.menuTitle[i].value;
             const Entry& flag = manifest.menuEnabled[i];
@@ -192,7 +200,10 @@ public:
             if (issue.menuTitle[i].size() > 27)
                 warning(manifest.menuTitle[i], "menu title is longer than 27 characters and runs into the next column");
         }
+    }
 
+    void loadTickerTexts()
+    {
         const std::string prefix = text(manifest.tickerPrefix, "ticker.prefix");
         const std::string lead(kTickerLead, ' ');
         for (int i = 1; i <= kModuleCount; ++i) {
@@ -202,7 +213,10 @@ public:
             issue.tickerText[i] = lead + prefix + title + " composed by " + composer + ".....";
         }
         issue.tickerText[kTickerTexts] = lead + prefix;
+    }
 
+    void loadIntroLines()
+    {
         const std::string name = text(manifest.intro[2], "intro.2");
         const std::string stars(name.size(), '*');
         const std::string date = text(manifest.release, "release");
@@ -220,7 +234,10 @@ public:
             if (issue.introLines[i].size() > 25)
                 warning(manifest.intro[i], "intro line is wider than the screen (25 characters)");
         }
+    }
 
+    void loadScrollText()
+    {
         std::string scroll(kScrollLead, ' ');
         if (manifest.scroll.empty())
             error(Entry{}, "missing 'scroll.1'");

@@ -147,7 +147,6 @@ public:
     void compileText(size_t from, int column, Style lineStyle, ArticleRow& row, TextKind kind = TextKind::Line,
                      std::vector<int>* columns = nullptr)
     {
-        const bool paragraph = kind == TextKind::Paragraph;
         struct Open {
             Style style;
             int column;
@@ -155,8 +154,7 @@ public:
         std::vector<Open> spans;
         const int startColumn = column;
         Style style = lineStyle;
-        int shown = 0;
-        int firstHidden = 0;
+        TextRun run{row, columns, kind == TextKind::Paragraph};
         size_t i = from;
         while (i < line_.size()) {
             const char b = line_[i];
@@ -194,50 +192,66 @@ public:
                 column += 1;
                 continue;
             }
-            char32_t c = 0;
-            const int length = decodeUtf8(line_, i, c);
-            if (length == 0) {
-                error(column, "invalid UTF-8");
-                i += 1;
-                column += 1;
-                continue;
-            }
-            const auto code = unicodeToCp437(c);
-            if (!code) {
-                if (c < 0x20 || c == 0x7F)
-                    error(column, "control character " + hex(c) + " cannot be shown" +
-                                      (c == '\t' ? "; use spaces" : ""));
-                else
-                    error(column, "character " + hex(c) + " '" + std::string(line_.substr(i, length)) +
-                                      "' has no code page 437 equivalent");
-            } else {
-                row.text += char(*code);
-                if (columns)
-                    columns->push_back(column);
-                if (paragraph) {
-                    row.colour += style.colour;
-                    row.font += style.face;
-                } else if (shown < kColumns) {
-                    row.colour += style.colour;
-                    row.font += style.face;
-                } else if (shown == kColumns) {
-                    firstHidden = column;
-                }
-                ++shown;
-            }
-            i += length;
+            i += appendCharacter(i, column, style, run);
             column += 1;
         }
         if (!spans.empty())
-            error(spans.back().column, paragraph ? "'{' is not closed in this paragraph" : "'{' is not closed on this line");
-        if (paragraph)
-            return;
-        if (shown > kColumns && kind != TextKind::ClippedLine)
-            warning(firstHidden, "line is " + std::to_string(shown) + " characters long; only the first " +
-                                     std::to_string(kColumns) + " are shown");
-        row.colour.resize(kColumns, lineStyle.colour);
-        row.font.resize(kColumns, lineStyle.face);
-        if (row.text.starts_with(kEndLine))
+            error(spans.back().column, run.paragraph ? "'{' is not closed in this paragraph" : "'{' is not closed on this line");
+        if (!run.paragraph)
+            finishLine(run, lineStyle, kind, startColumn);
+    }
+
+    // What compileText has made of a line so far.
+    struct TextRun {
+        ArticleRow& row;
+        std::vector<int>* columns;  // each character's column, when asked for
+        bool paragraph;
+        int shown = 0;        // characters in the row
+        int firstHidden = 0;  // the column of the first one past the page's width
+    };
+
+    // Adds the character at byte i (column `column`) to the row in style, or reports why it
+    // cannot be shown. Returns its length in bytes (1 for a byte that is not UTF-8).
+    size_t appendCharacter(size_t i, int column, const Style& style, TextRun& run)
+    {
+        char32_t c = 0;
+        const int length = decodeUtf8(line_, i, c);
+        if (length == 0) {
+            error(column, "invalid UTF-8");
+            return 1;
+        }
+        const auto code = unicodeToCp437(c);
+        if (!code) {
+            if (c < 0x20 || c == 0x7F)
+                error(column, "control character " + hex(c) + " cannot be shown" + (c == '\t' ? "; use spaces" : ""));
+            else
+                error(column, "character " + hex(c) + " '" + std::string(line_.substr(i, length)) +
+                                  "' has no code page 437 equivalent");
+            return size_t(length);
+        }
+        run.row.text += char(*code);
+        if (run.columns)
+            run.columns->push_back(column);
+        if (run.paragraph || run.shown < kColumns) {
+            run.row.colour += style.colour;
+            run.row.font += style.face;
+        } else if (run.shown == kColumns) {
+            run.firstHidden = column;
+        }
+        ++run.shown;
+        return size_t(length);
+    }
+
+    // Cuts a line to the page's width (with a warning unless it is clipped on purpose) and
+    // fills its colours and faces out to that width.
+    void finishLine(const TextRun& run, Style lineStyle, TextKind kind, int startColumn)
+    {
+        if (run.shown > kColumns && kind != TextKind::ClippedLine)
+            warning(run.firstHidden, "line is " + std::to_string(run.shown) + " characters long; only the first " +
+                                         std::to_string(kColumns) + " are shown");
+        run.row.colour.resize(kColumns, lineStyle.colour);
+        run.row.font.resize(kColumns, lineStyle.face);
+        if (run.row.text.starts_with(kEndLine))
             error(startColumn, "a line may not begin with \"<END>\": the compiler adds the END line itself");
     }
 
@@ -345,14 +359,10 @@ struct Paragraph {
     LineStyle style;
 };
 
-// Joins a paragraph's lines with single spaces and wraps it at word boundaries into rows of at
-// most kColumns characters: the first row keeps its indentation, the others take the same
-// indentation, or for a list item the column where the item's text begins. Every character
-// keeps its colour and face, so a style run that spans a break goes on in the next row.
-std::vector<ArticleRow> wrapParagraph(const Paragraph& paragraph, const std::string& file, Diagnostics& diagnostics)
+// A paragraph's lines joined with single spaces, with the source position of each character.
+std::string joinLines(const Paragraph& paragraph, std::vector<SourcePosition>& positions)
 {
     std::string joined;
-    std::vector<SourcePosition> positions;
     for (const auto& [text, number] : paragraph.lines) {
         std::string_view part = text;
         int column = 1;
@@ -370,6 +380,17 @@ std::vector<ArticleRow> wrapParagraph(const Paragraph& paragraph, const std::str
             joined += part[i];
         }
     }
+    return joined;
+}
+
+// Joins a paragraph's lines with single spaces and wraps it at word boundaries into rows of at
+// most kColumns characters: the first row keeps its indentation, the others take the same
+// indentation, or for a list item the column where the item's text begins. Every character
+// keeps its colour and face, so a style run that spans a break goes on in the next row.
+std::vector<ArticleRow> wrapParagraph(const Paragraph& paragraph, const std::string& file, Diagnostics& diagnostics)
+{
+    std::vector<SourcePosition> positions;
+    const std::string joined = joinLines(paragraph, positions);
     LineReader reader(joined, file, paragraph.lines.front().second, diagnostics, &positions);
     ArticleRow all;
     std::vector<int> columns;
@@ -421,104 +442,64 @@ std::vector<ArticleRow> wrapParagraph(const Paragraph& paragraph, const std::str
     return rows;
 }
 
-}  // namespace
+// Reads an article line by line: directives, %wrap paragraphs and single lines, each line's
+// row pushed as it is made.
+class ArticleParser {
+public:
+    ArticleParser(const std::string& fileName, Diagnostics& diagnostics)
+        : fileName_(fileName), diagnostics_(diagnostics)
+    {
+        article_.file = fileName;
+    }
 
-Article parseArticle(std::string_view source, const std::string& fileName, Diagnostics& diagnostics)
-{
-    Article article;
-    article.file = fileName;
-    LineStyle defaults;
-    bool tooLong = false;
-    bool wrapping = false;
-    bool clipping = false;
-    int blockLine = 0;  // where the open %wrap or %clip block began
-    Paragraph paragraph;
-    auto push = [&](ArticleRow row) {
-        if (article.rows.size() == size_t(kMaxRows - 1) && !tooLong) {
-            diagnostics.error(fileName, row.line, 1, "article has more than " + std::to_string(kMaxRows - 1) +
-                                                         " lines; with its END line it must fit in " +
-                                                         std::to_string(kMaxRows) + " rows");
-            tooLong = true;
-        }
-        article.rows.push_back(std::move(row));
-    };
-    auto flush = [&] {
-        if (paragraph.lines.empty())
-            return;
-        for (ArticleRow& row : wrapParagraph(paragraph, fileName, diagnostics)) {
-            if (row.text.starts_with(kEndLine))
-                diagnostics.error(fileName, row.line, 1,
-                                  "a line may not begin with \"<END>\": the compiler adds the END line itself");
-            push(std::move(row));
-        }
-        paragraph.lines.clear();
-    };
-    LineCursor lines(withoutByteOrderMark(source));
-    std::string_view line;
-    while (lines.next(line)) {
-        const int lineNumber = lines.number();
-        LineReader reader(line, fileName, lineNumber, diagnostics);
+    Article parse(std::string_view source)
+    {
+        LineCursor lines(withoutByteOrderMark(source));
+        std::string_view line;
+        while (lines.next(line))
+            readLine(line, lines.number());
+        flush();
+        if (wrapping_)
+            diagnostics_.error(fileName_, blockLine_, 1, "'%wrap' is not closed; end the paragraphs with '%end'");
+        if (clipping_)
+            diagnostics_.error(fileName_, blockLine_, 1, "'%clip' is not closed; end the cut lines with '%end'");
+        article_.rows.push_back({std::string(kEndLine), std::string(kColumns, '1'), std::string(kColumns, '1'), '0', 0});
+        return std::move(article_);
+    }
 
+private:
+    void readLine(std::string_view line, int lineNumber)
+    {
+        LineReader reader(line, fileName_, lineNumber, diagnostics_);
         size_t textStart = 0;
         int textColumn = 1;
-        LineStyle lineStyle = defaults;
-        const auto directive = [&](std::string_view word) {
-            return line.starts_with(word) && (line.size() == word.size() || line[word.size()] == ' ');
-        };
+        LineStyle lineStyle = defaults_;
         if (line.starts_with("%%")) {
             textStart = 1;
             textColumn = 2;
         } else if (line.starts_with('%')) {
-            if (line.size() == 1 || line[1] == ' ')
-                continue;  // comment
-            if (directive("%style")) {
-                flush();
-                reader.applyStyles(6, line.size(), 7, defaults.style, &defaults.marker);
-                continue;
-            }
-            if (directive("%wrap") || directive("%clip")) {
-                flush();
-                const bool wrap = directive("%wrap");
-                if (wrapping || clipping)
-                    reader.error(1, std::string(wrap ? "'%wrap'" : "'%clip'") + " inside a '" +
-                                        (wrapping ? "%wrap" : "%clip") + "' block; end the first with '%end'");
-                wrapping = wrap;
-                clipping = !wrap;
-                blockLine = lineNumber;
-                continue;
-            }
-            if (directive("%end")) {
-                flush();
-                if (!wrapping && !clipping)
-                    reader.error(1, "'%end' without '%wrap' or '%clip'");
-                wrapping = false;
-                clipping = false;
-                continue;
-            }
-            reader.error(2, "unknown directive; '%style' sets the default style, '%wrap' and '%end' enclose "
-                            "paragraphs to be wrapped, '%clip' and '%end' lines cut at the page edge on purpose, "
-                            "'% ' starts a comment and '%%' a line beginning with '%'");
-            continue;
+            readDirective(line, reader, lineNumber);
+            return;
         }
-        if (wrapping && !line.starts_with("[[")) {
+        if (wrapping_ && !line.starts_with("[[")) {
             if (line.find_first_not_of(' ') == std::string_view::npos) {
                 flush();
             } else {
                 if (startsItem(line.substr(textStart)))
                     flush();
-                if (paragraph.lines.empty())
-                    paragraph.style = defaults;
-                paragraph.lines.emplace_back(line.substr(textStart), lineNumber);
-                continue;
+                if (paragraph_.lines.empty())
+                    paragraph_.style = defaults_;
+                paragraph_.lines.emplace_back(line.substr(textStart), lineNumber);
+                return;
             }
-        } else if (wrapping) {
+        } else if (wrapping_) {
             flush();
         }
         if (line.starts_with("[[")) {
             const size_t close = line.find("]]", 2);
             if (close == std::string_view::npos) {
                 reader.error(1, "'[[' needs a closing ']]'; write '\\[' for a bracket");
-                continue;
+                return;
             }
             reader.applyStyles(2, close, 3, lineStyle.style, &lineStyle.marker);
             textStart = close + 2;
@@ -528,16 +509,88 @@ Article parseArticle(std::string_view source, const std::string& fileName, Diagn
         ArticleRow row;
         row.marker = lineStyle.marker;
         row.line = lineNumber;
-        reader.compileText(textStart, textColumn, lineStyle.style, row, clipping ? TextKind::ClippedLine : TextKind::Line);
+        reader.compileText(textStart, textColumn, lineStyle.style, row, clipping_ ? TextKind::ClippedLine : TextKind::Line);
         push(std::move(row));
     }
-    flush();
-    if (wrapping)
-        diagnostics.error(fileName, blockLine, 1, "'%wrap' is not closed; end the paragraphs with '%end'");
-    if (clipping)
-        diagnostics.error(fileName, blockLine, 1, "'%clip' is not closed; end the cut lines with '%end'");
-    article.rows.push_back({std::string(kEndLine), std::string(kColumns, '1'), std::string(kColumns, '1'), '0', 0});
-    return article;
+
+    // A line that starts with '%' (but not "%%"): a comment or a directive.
+    void readDirective(std::string_view line, LineReader& reader, int lineNumber)
+    {
+        const auto directive = [&](std::string_view word) {
+            return line.starts_with(word) && (line.size() == word.size() || line[word.size()] == ' ');
+        };
+        if (line.size() == 1 || line[1] == ' ')
+            return;  // comment
+        if (directive("%style")) {
+            flush();
+            reader.applyStyles(6, line.size(), 7, defaults_.style, &defaults_.marker);
+            return;
+        }
+        if (directive("%wrap") || directive("%clip")) {
+            flush();
+            const bool wrap = directive("%wrap");
+            if (wrapping_ || clipping_)
+                reader.error(1, std::string(wrap ? "'%wrap'" : "'%clip'") + " inside a '" +
+                                    (wrapping_ ? "%wrap" : "%clip") + "' block; end the first with '%end'");
+            wrapping_ = wrap;
+            clipping_ = !wrap;
+            blockLine_ = lineNumber;
+            return;
+        }
+        if (directive("%end")) {
+            flush();
+            if (!wrapping_ && !clipping_)
+                reader.error(1, "'%end' without '%wrap' or '%clip'");
+            wrapping_ = false;
+            clipping_ = false;
+            return;
+        }
+        reader.error(2, "unknown directive; '%style' sets the default style, '%wrap' and '%end' enclose "
+                        "paragraphs to be wrapped, '%clip' and '%end' lines cut at the page edge on purpose, "
+                        "'% ' starts a comment and '%%' a line beginning with '%'");
+    }
+
+    void push(ArticleRow row)
+    {
+        if (article_.rows.size() == size_t(kMaxRows - 1) && !tooLong_) {
+            diagnostics_.error(fileName_, row.line, 1,
+                               "article has more than " + std::to_string(kMaxRows - 1) +
+                                   " lines; with its END line it must fit in " + std::to_string(kMaxRows) + " rows");
+            tooLong_ = true;
+        }
+        article_.rows.push_back(std::move(row));
+    }
+
+    // Wraps the paragraph gathered so far into rows.
+    void flush()
+    {
+        if (paragraph_.lines.empty())
+            return;
+        for (ArticleRow& row : wrapParagraph(paragraph_, fileName_, diagnostics_)) {
+            if (row.text.starts_with(kEndLine))
+                diagnostics_.error(fileName_, row.line, 1,
+                                   "a line may not begin with \"<END>\": the compiler adds the END line itself");
+            push(std::move(row));
+        }
+        paragraph_.lines.clear();
+    }
+
+    const std::string& fileName_;
+    Diagnostics& diagnostics_;
+    Article article_;
+    LineStyle defaults_;
+    bool tooLong_ = false;
+    bool wrapping_ = false;
+    bool clipping_ = false;
+    int blockLine_ = 0;  // where the open %wrap or %clip block began
+    Paragraph paragraph_;
+};
+
+}  // namespace
+
+Article parseArticle(std::string_view source, const std::string& fileName, Diagnostics& diagnostics)
+{
+    return ArticleParser(fileName, diagnostics).parse(source);
 }
 
 }  // namespace quarnex::issue

@@ -130,16 +130,16 @@ void SdlAudioSink::callback(void* self, uint8_t* stream, int bytes)
     sink.fill_(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(bytes) / sizeof(int16_t));
 }
 
-std::unique_ptr<QueuedWaveOut> createSdlQueuedWaveOut()
+std::unique_ptr<QueuedWaveOut> createSdlQueuedWaveOut(std::string_view streamName)
 {
-    return createPulledQueuedWaveOut(std::make_unique<SdlAudioSink>(), "the intro tunes");
+    return createPulledQueuedWaveOut(std::make_unique<SdlAudioSink>(), streamName);
 }
 
-std::unique_ptr<LoopingWaveOut> createSdlLoopingWaveOut()
+std::unique_ptr<LoopingWaveOut> createSdlLoopingWaveOut(std::string_view streamName)
 {
     // The system clock keeps no state of its own: one serves every output.
     static SystemClock clock;
-    return createPulledLoopingWaveOut(std::make_unique<SdlAudioSink>(), clock, "the reader's music");
+    return createPulledLoopingWaveOut(std::make_unique<SdlAudioSink>(), clock, streamName);
 }
 
 }  // namespace quarnex

@@ -10,11 +10,12 @@
 
 namespace quarnex {
 
-// The SID stream's queued output on the default SDL device.
-std::unique_ptr<QueuedWaveOut> createSdlQueuedWaveOut();
+// The queued output on the default SDL device, on a sink of its own; streamName names what
+// it plays in the lines that say why there is no sound.
+std::unique_ptr<QueuedWaveOut> createSdlQueuedWaveOut(std::string_view streamName);
 
-// The XM ring's looping output on the default SDL device.
-std::unique_ptr<LoopingWaveOut> createSdlLoopingWaveOut();
+// The looping output on the default SDL device, likewise.
+std::unique_ptr<LoopingWaveOut> createSdlLoopingWaveOut(std::string_view streamName);
 
 // A task-modal message box with the caption "Error".
 void showSdlErrorBox(std::string_view text);

@@ -70,7 +70,7 @@ void tuneSwitches(benchmark::State& state, MusicGlue& glue)
 void BM_ModuleSwitchSdlDummy(benchmark::State& state)
 {
     const SdlDummyAudio audio;
-    Music music(createSdlQueuedWaveOut(), createSdlLoopingWaveOut());
+    Music music(createSdlQueuedWaveOut("the intro tunes"), createSdlLoopingWaveOut("the reader's music"));
     moduleSwitches(state, music.glue);
 }
 BENCHMARK(BM_ModuleSwitchSdlDummy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(21);
@@ -78,7 +78,7 @@ BENCHMARK(BM_ModuleSwitchSdlDummy)->Unit(benchmark::kMillisecond)->UseRealTime()
 void BM_TuneSwitchSdlDummy(benchmark::State& state)
 {
     const SdlDummyAudio audio;
-    Music music(createSdlQueuedWaveOut(), createSdlLoopingWaveOut());
+    Music music(createSdlQueuedWaveOut("the intro tunes"), createSdlLoopingWaveOut("the reader's music"));
     tuneSwitches(state, music.glue);
 }
 BENCHMARK(BM_TuneSwitchSdlDummy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(21);

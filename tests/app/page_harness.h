@@ -19,8 +19,6 @@ class FakeDisplay final : public DisplayWindow {
 public:
     explicit FakeDisplay(VirtualClock& clock) : clock_(clock) {}
 
-    void setDisplayOptions(int, std::string_view, int, int) override {}
-    void setCloseOnEscape(int) override {}
     int openDisplay(std::string_view, int, int) override { return 1; }
     int presentFrame(const uint32_t* pixels) override
     {

@@ -22,6 +22,7 @@ public:
         ++closes;
     }
     using DisplayWindow::beginMessagePump;
+    using DisplayWindow::windowProcedure;
     using DisplayWindow::mouseMoveInFrame;
     int closes = 0;
     bool canSwitch = true;
@@ -190,22 +191,22 @@ TEST(WindowProcedureTest, PointerOutsideTheFrameIsClamped)
 TEST(DisplayOptionsTest, DefaultsAreWindowedWithFrameAndCloseOnEscape)
 {
     RecordingDisplay display;
-    EXPECT_FALSE(display.askFlag());
-    EXPECT_TRUE(display.windowedFlag());
-    EXPECT_FALSE(display.borderlessFlag());
-    EXPECT_TRUE(display.closeOnEscape());
+    EXPECT_FALSE(display.options().ask);
+    EXPECT_TRUE(display.options().windowed);
+    EXPECT_FALSE(display.options().borderless);
+    EXPECT_TRUE(display.options().closeOnEscape);
 }
 
 TEST(DisplayOptionsTest, OptionsAreStored)
 {
     RecordingDisplay display;
     display.setDisplayOptions(0, "QUARNEX PREVIEW\rFULL SCREEN?", 0, 1);
-    EXPECT_FALSE(display.askFlag());
-    EXPECT_EQ(display.question(), "QUARNEX PREVIEW\rFULL SCREEN?");
-    EXPECT_FALSE(display.windowedFlag());
-    EXPECT_TRUE(display.borderlessFlag());
+    EXPECT_FALSE(display.options().ask);
+    EXPECT_EQ(display.options().question, "QUARNEX PREVIEW\rFULL SCREEN?");
+    EXPECT_FALSE(display.options().windowed);
+    EXPECT_TRUE(display.options().borderless);
     display.setCloseOnEscape(0);
-    EXPECT_FALSE(display.closeOnEscape());
+    EXPECT_FALSE(display.options().closeOnEscape);
 }
 
 TEST(DisplayOptionsTest, AskIgnoresTheWindowedArgument)
@@ -213,15 +214,15 @@ TEST(DisplayOptionsTest, AskIgnoresTheWindowedArgument)
     RecordingDisplay display;
     display.setDisplayOptions(0, "q", 0, 0);
     display.setDisplayOptions(1, "q", 1, 0);
-    EXPECT_TRUE(display.askFlag());
-    EXPECT_FALSE(display.windowedFlag());
+    EXPECT_TRUE(display.options().ask);
+    EXPECT_FALSE(display.options().windowed);
 }
 
 TEST(DisplayOptionsTest, EmptyQuestionAsksForFullscreenMode)
 {
     RecordingDisplay display;
     display.setDisplayOptions(1, "", 0, 0);
-    EXPECT_EQ(display.question(), "Fullscreen Mode ?");
+    EXPECT_EQ(display.options().question, "Fullscreen Mode ?");
 }
 
 TEST(DisplayOptionsTest, FrameSizeOutsideTheLimitsIsRefused)

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace quarnex {
 namespace {
+
+// A band of rows as the reader's page passes it (columns unlimited).
+constexpr ClipRect kBand{INT_MIN, INT_MAX, 193, 569};
 
 constexpr uint32_t kUntouched = 0x00ABCDEF;
 
@@ -105,7 +109,7 @@ TEST_F(FontTest, RejectedArgumentsDrawNothing)
     for (const auto& c : cases) {
         drawGlyph(*frame, font, c.code, 10, 200, {c.face, c.colour});
         drawGlyphClipped(*frame, font, c.code, 10, 200, {0, 799, 0, 599}, {c.face, c.colour});
-        drawGlyphInPage(*frame, font, c.code, 10, 200, {c.face, c.colour});
+        drawGlyphInBand(*frame, font, c.code, 10, 200, kBand, {c.face, c.colour});
         EXPECT_EQ(changedPixels(), 0) << "code " << c.code << " face " << c.face << " colour " << c.colour;
     }
     drawGlyph(*frame, Font{}, 'A', 10, 200, {1, 1});
@@ -139,7 +143,7 @@ TEST_F(FontTest, PageBandLimitsOpaqueRows)
     };
     for (const auto& c : cases) {
         frame->pixels.fill(kUntouched);
-        drawGlyphInPage(*frame, font, c.code, 40, c.y, {2, 1});
+        drawGlyphInBand(*frame, font, c.code, 40, c.y, kBand, {2, 1});
         const int rows = c.lastRow - c.firstRow + 1;
         EXPECT_EQ(changedPixels(), 9 * std::max(rows, 0)) << "y " << c.y;
         if (rows > 0) {
@@ -182,7 +186,7 @@ TEST_F(FontTest, PixelsOutsideTheFrameAreNeverWritten)
     drawGlyph(*frame, font, 'A', 795, 595, {1, 1});
     EXPECT_EQ(changedPixels(), 5 * 5);
     frame->pixels.fill(kUntouched);
-    drawGlyphInPage(*frame, font, 'A', -100000, 300, {1, 1});
+    drawGlyphInBand(*frame, font, 'A', -100000, 300, kBand, {1, 1});
     drawGlyphClipped(*frame, font, 'A', 798, 598, {-1000, 5000, -1000, 5000}, {1, 1});
     int glyphPixels = 0;
     for (int r = 0; r < 2; ++r)

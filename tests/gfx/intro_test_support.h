@@ -41,8 +41,6 @@ public:
     {
     }
 
-    void setDisplayOptions(int, std::string_view, int, int) override {}
-    void setCloseOnEscape(int) override {}
     int openDisplay(std::string_view, int, int) override { return 1; }
     int presentFrame(const uint32_t* pixels) override
     {

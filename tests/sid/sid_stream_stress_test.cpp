@@ -142,7 +142,7 @@ TEST(SidStreamStress, PlayStopCyclesOnSdlDummyAudio)
 {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const Bytes image = readTune(8);
-    const std::unique_ptr<QueuedWaveOut> device = createSdlQueuedWaveOut();
+    const std::unique_ptr<QueuedWaveOut> device = createSdlQueuedWaveOut("the intro tunes");
     std::atomic<int> errors{0};
     SidPlayer player(*device, [&](std::string_view) { ++errors; });
     // Opening and closing an SDL device takes tens of milliseconds, so fewer cycles here.

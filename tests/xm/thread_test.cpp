@@ -31,7 +31,7 @@ protected:
 TEST_F(OutputThreadTest, PlaysInTheBackground)
 {
     const auto image = busyModule();
-    const std::unique_ptr<LoopingWaveOut> device = createSdlLoopingWaveOut();
+    const std::unique_ptr<LoopingWaveOut> device = createSdlLoopingWaveOut("the reader's music");
     XmPlayer player(*device);
     ASSERT_EQ(player.xmLoad(image.data(), image.size()), 1);
     ASSERT_EQ(player.xmPlay(), 1);
@@ -47,7 +47,7 @@ TEST_F(OutputThreadTest, PlaysInTheBackground)
 TEST_F(OutputThreadTest, StopPlayAndReloadInAnyOrder)
 {
     const auto image = busyModule();
-    const std::unique_ptr<LoopingWaveOut> device = createSdlLoopingWaveOut();
+    const std::unique_ptr<LoopingWaveOut> device = createSdlLoopingWaveOut("the reader's music");
     XmPlayer player(*device);
     ASSERT_EQ(player.xmLoad(image.data(), image.size()), 1);
     unsigned seed = 7;
