@@ -13,6 +13,10 @@ namespace quarnex {
 
 class Magazine;
 
+// A helper process this program started for itself (the SDL backend's error box): runs it and
+// returns its exit status. -1 in the magazine's own process.
+int runDesktopHelper(int argc, char** argv);
+
 // Makes the standard output and error reach the user before anything is printed (on Windows a
 // windowed program has them only when started from a console).
 void connectStandardStreams();

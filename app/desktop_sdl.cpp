@@ -11,6 +11,11 @@
 
 namespace quarnex {
 
+int runDesktopHelper(int argc, char** argv)
+{
+    return runSdlErrorBoxProcess(argc, argv);
+}
+
 // A program on this desktop has its standard streams from the start.
 void connectStandardStreams() {}
 
@@ -25,10 +30,12 @@ int runOnDesktop(const IssueBundle& issue, const DisplaySettings& settings, cons
     SystemClock clock;
     KeyStates keys;
     std::unique_ptr<DisplayWindow> display = createSdlDisplay(keys, clock, settings);
+    // Outlives the players, which may show a box until they stop; a box still up ends with it.
+    SdlErrorBoxes boxes;
     SdlQueuedWaveOut sidDevice;
     SdlLoopingWaveOut xmDevice;
     // A failing sound device shows its box once, not at every tune change.
-    SidPlayer sid(sidDevice, showAtMostOnce(showSdlErrorBox));
+    SidPlayer sid(sidDevice, showAtMostOnce([&boxes](std::string_view text) { boxes.show(text); }));
     XmPlayer xm(xmDevice);
     int status = 0;
     {

@@ -29,6 +29,11 @@ EM_JS(void, qxCopyIssue, (uint8_t * out), { Module.qx.copyIssue(out); });
 
 }  // namespace
 
+int runDesktopHelper(int, char**)
+{
+    return -1;
+}
+
 void connectStandardStreams() {}
 
 OwnIssue ownCarriedIssue()

@@ -14,6 +14,11 @@
 
 namespace quarnex {
 
+int runDesktopHelper(int, char**)
+{
+    return -1;
+}
+
 void connectStandardStreams()
 {
     // A program without a console of its own writes into the console it was started from;
@@ -43,10 +48,12 @@ int runOnDesktop(const IssueBundle& issue, const DisplaySettings& settings, cons
     Win32Clock clock;
     KeyStates keys;
     std::unique_ptr<DisplayWindow> display = createWin32Display(keys, clock, settings);
+    // Outlives the players, which may show a box until they stop; a box still up ends with it.
+    Win32ErrorBoxes boxes;
     Win32QueuedWaveOut sidDevice;
     Win32LoopingWaveOut xmDevice;
     // A failing sound device shows its box once, not at every tune change.
-    SidPlayer sid(sidDevice, showAtMostOnce(showWin32ErrorBox));
+    SidPlayer sid(sidDevice, showAtMostOnce([&boxes](std::string_view text) { boxes.show(text); }));
     XmPlayer xm(xmDevice);
     Magazine magazine({clock, keys, *display, sid, xm}, issue);
     if (betweenFrames)

@@ -74,6 +74,8 @@ int runChosenIssue(const Options& options)
 int main(int argc, char** argv)
 {
     using namespace quarnex;
+    if (const int status = runDesktopHelper(argc, argv); status >= 0)
+        return status;
     connectStandardStreams();
     const Options options = parseOptions(argc, argv);
     switch (options.action) {

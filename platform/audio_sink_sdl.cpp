@@ -7,6 +7,10 @@
 
 #include <mutex>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
 namespace quarnex {
 
 namespace {
@@ -36,6 +40,29 @@ std::string defaultDeviceName()
     return text;
 }
 
+#if defined(__linux__)
+void dropAlsaMessage(const char*, int, const char*, int, const char*, ...)
+{}
+#endif
+
+// ALSA writes lines of its own on stderr at every open that fails, and an output without a
+// device tries once a second: they are dropped, and our one line says what failed. SDL loads
+// the same library, so the handler set here is the one it meets.
+void silenceAlsaMessages()
+{
+#if defined(__linux__)
+    static const bool silenced = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW);
+        if (alsa == nullptr)
+            return false;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        auto* setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+        return setHandler != nullptr && setHandler(&dropAlsaMessage) == 0;
+    }();
+    (void)silenced;
+#endif
+}
+
 }  // namespace
 
 SdlAudioSink::~SdlAudioSink()
@@ -48,6 +75,7 @@ bool SdlAudioSink::open(int channels, Fill fill, std::string& error)
     std::lock_guard lock(sdlAudioMutex());
     if (device_ != 0)
         return true;
+    silenceAlsaMessages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         const char* named = SDL_getenv("SDL_AUDIODRIVER");
         error = std::string("no audio driver") +

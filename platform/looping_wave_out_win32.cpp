@@ -1,9 +1,10 @@
 // The XM ring on waveOut: one buffer that the device plays in an endless loop until reset, and
-// its play position in bytes.
+// its play position in bytes; without a device the position follows the clock until one opens.
 #include "platform/platform_win32.h"
 
 #include <windows.h>
 
+#include <chrono>
 #include <cstdio>
 
 namespace quarnex {
@@ -24,10 +25,75 @@ public:
             waveOutClose(handle_);
     }
 
+    // Without a device the output opens all the same and keeps time by the clock.
     bool open()
     {
-        if (handle_ != nullptr)
+        if (handle_ != nullptr || missing_)
             return true;
+        if (!openDevice(true)) {
+            missing_ = true;
+            nextTry_ = seconds() + kSoundRetrySeconds;
+        }
+        return true;
+    }
+
+    void play(const int16_t* ring, uint32_t bytes)
+    {
+        if (bytes < uint32_t(kBytesPerFrame))
+            return;
+        reset();
+        ring_ = ring;
+        ringBytes_ = bytes - bytes % kBytesPerFrame;
+        base_ = 0;
+        silentSince_ = seconds();
+        silentPlayed_ = 0;
+        playing_ = handle_ == nullptr || startRing();
+    }
+
+    uint64_t position()
+    {
+        if (!playing_)
+            return 0;
+        if (handle_ == nullptr)
+            return positionWithoutDevice();
+        MMTIME time{};
+        time.wType = TIME_BYTES;
+        if (waveOutGetPosition(handle_, &time, sizeof time) != MMSYSERR_NOERROR)
+            return base_ + counter_.extend(last_);
+        // A device that cannot count bytes answers in another unit.
+        if (time.wType == TIME_BYTES)
+            last_ = time.u.cb;
+        else if (time.wType == TIME_SAMPLES)
+            last_ = time.u.sample * uint32_t(kBytesPerFrame);
+        else if (time.wType == TIME_MS)
+            last_ = static_cast<uint32_t>(uint64_t(time.u.ms) * kRate / 1000 * kBytesPerFrame);
+        return base_ + counter_.extend(last_);
+    }
+
+    void reset()
+    {
+        if (!playing_)
+            return;
+        if (handle_ != nullptr) {
+            waveOutReset(handle_);
+            waveOutUnprepareHeader(handle_, &header_, sizeof header_);
+        }
+        playing_ = false;
+        last_ = 0;
+    }
+
+    // Ends the player's use; the device stays open for the next module.
+    void close() { reset(); }
+
+private:
+    static double seconds()
+    {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
+
+    // Opens the default device; a failure gives a line on stderr when report is set.
+    bool openDevice(bool report)
+    {
         WAVEFORMATEX format{};
         format.wFormatTag = WAVE_FORMAT_PCM;
         format.nChannels = 2;
@@ -37,74 +103,81 @@ public:
         format.nAvgBytesPerSec = kRate * kBytesPerFrame;
         const MMRESULT result = waveOutOpen(&handle_, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL);
         if (result != MMSYSERR_NOERROR) {
-            char text[MAXERRORLENGTH] = {};
-            waveOutGetErrorTextA(result, text, sizeof text);
-            std::fprintf(stderr, "quarnex: no sound for the reader's music: cannot open the default output device: %s\n",
-                         text);
+            if (report) {
+                char text[MAXERRORLENGTH] = {};
+                waveOutGetErrorTextA(result, text, sizeof text);
+                std::fprintf(stderr,
+                             "quarnex: no sound for the reader's music: cannot open the default output device: %s\n",
+                             text);
+            }
             handle_ = nullptr;
             return false;
         }
         return true;
     }
 
-    void play(const int16_t* ring, uint32_t bytes)
+    // The device plays the ring from its start, round and round.
+    bool startRing()
     {
-        if (handle_ == nullptr || bytes < uint32_t(kBytesPerFrame))
-            return;
-        reset();
         header_ = WAVEHDR{};
         // The device only reads the ring.
-        header_.lpData = reinterpret_cast<LPSTR>(const_cast<int16_t*>(ring));
-        header_.dwBufferLength = bytes - bytes % kBytesPerFrame;
+        header_.lpData = reinterpret_cast<LPSTR>(const_cast<int16_t*>(ring_));
+        header_.dwBufferLength = ringBytes_;
         header_.dwFlags = WHDR_BEGINLOOP | WHDR_ENDLOOP;
         header_.dwLoops = 0xFFFFFFFF;
         if (waveOutPrepareHeader(handle_, &header_, sizeof header_) != MMSYSERR_NOERROR)
-            return;
+            return false;
         // Preparing keeps the loop flags; the write starts the device at the ring's start.
         header_.dwFlags |= WHDR_BEGINLOOP | WHDR_ENDLOOP;
         if (waveOutWrite(handle_, &header_, sizeof header_) != MMSYSERR_NOERROR) {
             waveOutUnprepareHeader(handle_, &header_, sizeof header_);
-            return;
+            return false;
         }
         counter_.restart();
-        playing_ = true;
-    }
-
-    uint64_t position()
-    {
-        if (!playing_)
-            return 0;
-        MMTIME time{};
-        time.wType = TIME_BYTES;
-        if (waveOutGetPosition(handle_, &time, sizeof time) != MMSYSERR_NOERROR)
-            return counter_.extend(last_);
-        // A device that cannot count bytes answers in another unit.
-        if (time.wType == TIME_BYTES)
-            last_ = time.u.cb;
-        else if (time.wType == TIME_SAMPLES)
-            last_ = time.u.sample * uint32_t(kBytesPerFrame);
-        else if (time.wType == TIME_MS)
-            last_ = static_cast<uint32_t>(uint64_t(time.u.ms) * kRate / 1000 * kBytesPerFrame);
-        return counter_.extend(last_);
-    }
-
-    void reset()
-    {
-        if (handle_ == nullptr || !playing_)
-            return;
-        waveOutReset(handle_);
-        waveOutUnprepareHeader(handle_, &header_, sizeof header_);
-        playing_ = false;
         last_ = 0;
+        return true;
     }
 
-    // Ends the player's use; the device stays open for the next module.
-    void close() { reset(); }
+    // The position runs on with the clock; every kSoundRetrySeconds the default device is tried,
+    // and one that opens starts at the next pass of the ring's start, so the blocks the player
+    // renders stay matched to what is heard.
+    uint64_t positionWithoutDevice()
+    {
+        const double now = seconds();
+        const double silent = now > silentSince_ ? now - silentSince_ : 0.0;
+        const uint64_t frames = uint64_t(silent * kRate);
+        const uint64_t played = silentPlayed_ + frames * kBytesPerFrame;
+        if (now < nextTry_)
+            return played;
+        nextTry_ = now + kSoundRetrySeconds;
+        if (!openDevice(false))
+            return played;
+        missing_ = false;
+        base_ = (played + ringBytes_ - 1) / ringBytes_ * ringBytes_;
+        if (!startRing()) {
+            silentSince_ = now;
+            silentPlayed_ = played;
+            waveOutClose(handle_);
+            handle_ = nullptr;
+            return played;
+        }
+        std::fprintf(stderr, "quarnex: sound for the reader's music is back\n");
+        return base_;
+    }
 
-private:
     HWAVEOUT handle_ = nullptr;
     WAVEHDR header_{};
+    const int16_t* ring_ = nullptr;
+    uint32_t ringBytes_ = 0;
+    // A ring plays, on the device or, without one, by the clock.
     bool playing_ = false;
+    // No device since a failed open, reported once; cleared when one opens.
+    bool missing_ = false;
+    double nextTry_ = 0;
+    double silentSince_ = 0;
+    uint64_t silentPlayed_ = 0;
+    // The position at which the device started the ring.
+    uint64_t base_ = 0;
     uint32_t last_ = 0;
     WrappingCounter counter_;
 };

@@ -156,7 +156,8 @@ public:
     using OutputStep = std::function<void()>;
 
     virtual ~LoopingWaveOut() = default;
-    // Opens the device; false when no output is available.
+    // Opens the device; false when no output is available. An output that keeps time by a
+    // clock opens without a device too and plays once one appears.
     virtual bool open() = 0;
     // Starts playing ring[0 .. bytes) from its start, looping until reset. The ring stays
     // the caller's and is read until reset returns.
@@ -219,6 +220,9 @@ enum WaveResult : int {
     kWaveOk = 0,
     kWaveFailed = 1,
     kWaveNoDevice = 2,
+    // From open: the system has no output now, but the stream is open all the same. It holds
+    // what is written and plays it once a device appears; close it like any open stream.
+    kWaveWaitingForDevice = 3,
     kWaveInvalidHandle = 5,
 };
 
@@ -242,7 +246,7 @@ public:
     static constexpr int kSampleRate = kAudioRate;
 
     virtual ~QueuedWaveOut() = default;
-    // Opens the device running.
+    // Opens the device running; kWaveWaitingForDevice where the output waits for a device.
     virtual int open(DoneNotice notice) = 0;
     virtual int pause() = 0;
     virtual int restart() = 0;
@@ -298,15 +302,17 @@ public:
     virtual void close() = 0;
 };
 
-// How often an output whose device was lost tries the system's default device again.
-constexpr double kSoundRetrySeconds = 0.25;
+// How often an output without a device (none at the start, or lost) tries the system's default
+// device again.
+constexpr double kSoundRetrySeconds = 1.0;
 
 // The queued wave output (SID stream) on a sink, opened at the first open and kept open until
 // the output goes: the sink's thread copies the queued buffers out without a lock, a notifier
 // thread of ours delivers the done notices (so a notice may render and queue again), and when
-// the sink's device is lost the same thread opens the new default device and plays on from
-// where the sound stopped. Failures give one line on stderr naming the stream,
-// the device and the reason.
+// there is no device (none at the open: kWaveWaitingForDevice, or the sink's device lost) the
+// same thread tries the default device every kSoundRetrySeconds and plays on from where the
+// sound stopped. A failure gives one line on stderr naming the stream, the device and the
+// reason, and the recovery one more; the tries in between are silent.
 class PulledQueuedWaveOut : public QueuedWaveOut {
 public:
     PulledQueuedWaveOut(AudioSink& sink, std::string_view streamName);
@@ -325,9 +331,10 @@ private:
 
 // The looping wave output (XM ring) on a sink, opened at the first open and kept open until the
 // output goes; the sink's thread reads the ring without a lock. The play position is the count of bytes the
-// sink has taken. When the sink's device is lost the position runs on with the clock, in
-// silence, so the player and the note bars keep going, and every kSoundRetrySeconds the output
-// tries the system's default device again, which then plays on at the position reached.
+// sink has taken. Without a device (none at the open, or the sink's device lost) the position
+// runs on with the clock, in silence, so the player and the note bars keep going, and every
+// kSoundRetrySeconds the output tries the system's default device again, which then plays on
+// at the position reached. One line on stderr per failure and one per recovery.
 class PulledLoopingWaveOut : public LoopingWaveOut {
 public:
     PulledLoopingWaveOut(AudioSink& sink, Clock& clock, std::string_view streamName);

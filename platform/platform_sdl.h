@@ -4,8 +4,10 @@
 
 #include "platform/platform.h"
 
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quarnex {
 
@@ -49,7 +51,30 @@ public:
     SdlLoopingWaveOut() : PulledLoopingWaveOut(sink, clock, "the reader's music") {}
 };
 
-// A task-modal message box with the caption "Error".
-void showSdlErrorBox(std::string_view text);
+// Error boxes beside the magazine: each a message box with the caption "Error" in a process of
+// its own, so the magazine draws and plays on while one is up. A box ends when it is closed,
+// when this object goes, or with the magazine's process however that ends. Where no box can
+// be shown, one line on stderr.
+class SdlErrorBoxes {
+public:
+    SdlErrorBoxes() = default;
+    ~SdlErrorBoxes();
+    SdlErrorBoxes(const SdlErrorBoxes&) = delete;
+    SdlErrorBoxes& operator=(const SdlErrorBoxes&) = delete;
+    // Returns at once; safe from any thread.
+    void show(std::string_view text);
+
+private:
+    struct Box {
+        int pid;
+        int lifeline;  // closing it ends the box
+    };
+    std::mutex mutex_;
+    std::vector<Box> boxes_;
+};
+
+// In a box's process started by SdlErrorBoxes: shows the box and returns the exit status. -1
+// in any other process.
+int runSdlErrorBoxProcess(int argc, char** argv);
 
 }  // namespace quarnex

@@ -5,7 +5,9 @@
 #include "platform/platform.h"
 
 #include <memory>
+#include <mutex>
 #include <string_view>
+#include <vector>
 
 namespace quarnex {
 
@@ -78,7 +80,25 @@ private:
     uint32_t last_ = 0;
 };
 
-// A task-modal message box with the caption "Error"; one line on stderr as well.
-void showWin32ErrorBox(std::string_view text);
+// Error boxes beside the magazine: each a task-modal message box with the caption "Error" on a
+// thread of its own, so the magazine draws and plays on while one is up, and one line on stderr
+// as well. The boxes still up are closed when this object goes.
+class Win32ErrorBoxes {
+public:
+    Win32ErrorBoxes() = default;
+    ~Win32ErrorBoxes();
+    Win32ErrorBoxes(const Win32ErrorBoxes&) = delete;
+    Win32ErrorBoxes& operator=(const Win32ErrorBoxes&) = delete;
+    // Returns at once; safe from any thread.
+    void show(std::string_view text);
+
+private:
+    struct Box {
+        void* thread;    // the thread's handle
+        unsigned long id;  // and its id
+    };
+    std::mutex mutex_;
+    std::vector<Box> boxes_;
+};
 
 }  // namespace quarnex

@@ -8,7 +8,8 @@
 #  2. Screens of 1024 x 768, 1920 x 1080 and 2560 x 1440 under a window manager: the reader is
 #     compared with the headless frame scaled by the magazine's own rule; at 1920 x 1080
 #     Alt+Enter goes to a window and back, and the window's close button ends the magazine.
-#  3. No sound device: the magazine starts, shows the error box once, runs and quits.
+#  3. No sound device: the magazine starts, shows the error box once and runs on behind it, and
+#     quits; the box ends with the magazine, also when the magazine is killed.
 set -euo pipefail
 build=$1
 tool="$build/tools/quarnex-tool/quarnex-tool"
@@ -235,11 +236,20 @@ export SDL_AUDIODRIVER=quarnex-no-such-driver
 start_app no-sound
 # The box's window, by its title "Error".
 error_box() { xwininfo -root -tree | awk '$2 == "\"Error\":" && !found {found = $1} END {print found}'; }
-box=
-for _ in $(seq 100); do box=$(error_box); [ -n "$box" ] && break; sleep 0.1; done
-[ -n "$box" ] || fail "no error box for the missing sound device"
+wait_for_box() {
+  box=
+  for _ in $(seq 100); do box=$(error_box); [ -n "$box" ] && break; sleep 0.1; done
+  [ -n "$box" ] || fail "no error box for the missing sound device"
+}
+# The box's process, and the helper SDL forks for it.
+box_processes() { pgrep -f -- '--quarnex-error-box-process' || true; }
+wait_for_box
 sleep 0.5
 shot error-box
+# The magazine goes on behind the box.
+fps=$(presents_per_second 2)
+note "with the error box up: $fps frames presented per second"
+awk -v f="$fps" 'BEGIN { exit !(f >= 20) }' || fail "the magazine stands still behind the error box ($fps frames a second)"
 xdotool windowactivate "$box" 2>/dev/null || true
 xdotool key Return
 sleep 2
@@ -254,6 +264,32 @@ expect_exit "Escape in the reader without sound"
 grep -q "^quarnex: no sound for the intro tunes: no audio driver (SDL_AUDIODRIVER=quarnex-no-such-driver): " "$log" ||
   fail "no line naming the missing driver"
 [ "$(grep -c "^quarnex: no sound for the reader's music: " "$log")" -eq 1 ] || fail "not one line for the music"
+[ "$(wc -l <"$log")" -eq 2 ] || fail "more than one line a stream: $(cat "$log")"
 note "no sound device: $(grep -c '^quarnex: no sound' "$log") lines on stderr, one error box"
+
+# The box goes with the magazine, however the magazine ends: by its own end with the box up,
+# and killed.
+start_app box-at-end
+wait_for_box
+magazine=$(xdotool search --class '^quarnex$' | head -1)
+xdotool windowactivate "$magazine" 2>/dev/null || true
+for _ in 1 2 3 4; do
+  press Escape
+  sleep 3
+  kill -0 "$app_pid" 2>/dev/null || break
+done
+expect_exit "Escape with the error box up"
+sleep 1
+[ -z "$(error_box)" ] || fail "the error box stayed after the magazine ended"
+[ -z "$(box_processes)" ] || fail "the error box's process stayed after the magazine ended"
+start_app box-killed
+wait_for_box
+kill -KILL "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+app_pid=
+for _ in $(seq 30); do [ -z "$(error_box)" ] && break; sleep 0.1; done
+[ -z "$(error_box)" ] || fail "the error box stayed after the magazine was killed"
+[ -z "$(box_processes)" ] || fail "the error box's process stayed after the magazine was killed"
+note "the error box ends with the magazine"
 stop_x
 note "passed"

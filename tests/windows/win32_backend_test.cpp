@@ -232,17 +232,33 @@ TEST(Win32WaveOutTest, TheLoopingRingPlaysOnPastItsEnd)
     device.close();
 }
 
-TEST(Win32WaveOutTest, NoDeviceIsReportedNotFatal)
+// Without a device the SID stream is open all the same: what it is given waits and comes back
+// at close; the ring's position runs on with the clock.
+TEST(Win32WaveOutTest, WithoutADeviceTheStreamsWaitAndKeepTime)
 {
     if (haveSoundDevice())
         GTEST_SKIP() << "a sound device is there";
     Win32QueuedWaveOut queued;
-    EXPECT_EQ(queued.open([](WaveHeader&) {}), kWaveNoDevice);
-    WaveHeader header;
+    int returned = 0;
+    EXPECT_EQ(queued.open([&](WaveHeader&) { ++returned; }), kWaveWaitingForDevice);
+    std::vector<int16_t> samples(100, 1000);
+    WaveHeader header{samples.data(), samples.size(), nullptr};
+    EXPECT_EQ(queued.pause(), kWaveOk);
+    EXPECT_EQ(queued.write(header), kWaveOk);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(returned, 0) << "nothing plays the buffer";
+    EXPECT_EQ(queued.close(), kWaveOk);
+    EXPECT_EQ(returned, 1) << "close hands it back";
     EXPECT_EQ(queued.write(header), kWaveInvalidHandle);
-    EXPECT_EQ(queued.close(), kWaveInvalidHandle);
+
     Win32LoopingWaveOut looping;
-    EXPECT_FALSE(looping.open());
+    EXPECT_TRUE(looping.open());
+    std::vector<int16_t> ring(2 * 4410, 0);
+    looping.play(ring.data(), static_cast<uint32_t>(ring.size() * sizeof(int16_t)));
+    const uint64_t first = looping.position();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_GT(looping.position(), first + 4410u * 4) << "at least 0.1 s of the clock";
+    looping.reset();
     EXPECT_EQ(looping.position(), 0u);
 }
 
