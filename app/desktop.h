@@ -33,7 +33,9 @@ OwnIssue ownCarriedIssue();
 // Called after every frame the magazine shows, with the clock's time in seconds.
 using BetweenFrames = std::function<void(Magazine& magazine, double now)>;
 
-// Runs the issue to its end and returns the exit status.
-int runOnDesktop(const IssueBundle& issue, const DisplaySettings& settings, const BetweenFrames& betweenFrames);
+// Runs the issue to its end and returns the exit status; volume is the sound's level in per
+// cent, and M mutes it.
+int runOnDesktop(const IssueBundle& issue, const DisplaySettings& settings, int volume,
+                 const BetweenFrames& betweenFrames);
 
 }  // namespace quarnex

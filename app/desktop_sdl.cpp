@@ -25,23 +25,28 @@ OwnIssue ownCarriedIssue()
     return {issue::readOwnCarriedIssue(program), program.string(), "program"};
 }
 
-int runOnDesktop(const IssueBundle& issue, const DisplaySettings& settings, const BetweenFrames& betweenFrames)
+int runOnDesktop(const IssueBundle& issue, const DisplaySettings& settings, int volume,
+                 const BetweenFrames& betweenFrames)
 {
     SystemClock clock;
     KeyStates keys;
     std::unique_ptr<DisplayWindow> display = createSdlDisplay(keys, clock, settings);
     // Outlives the players, which may show a box until they stop; a box still up ends with it.
     SdlErrorBoxes boxes;
-    SdlQueuedWaveOut sidDevice;
-    SdlLoopingWaveOut xmDevice;
+    OutputGain gain(volume);
+    SdlQueuedWaveOut sidDevice(&gain);
+    SdlLoopingWaveOut xmDevice(&gain);
     // A failing sound device shows its box once, not at every tune change.
     SidPlayer sid(sidDevice, showAtMostOnce([&boxes](std::string_view text) { boxes.show(text); }));
     XmPlayer xm(xmDevice);
     int status = 0;
     {
         Magazine magazine({clock, keys, *display, sid, xm}, issue);
-        if (betweenFrames)
-            magazine.setFrameHook([&] { betweenFrames(magazine, clock.timerSeconds()); });
+        magazine.setFrameHook([&] {
+            toggleMuteOnKey(keys, gain);
+            if (betweenFrames)
+                betweenFrames(magazine, clock.timerSeconds());
+        });
         status = magazine.run();
     }
     SDL_Quit();

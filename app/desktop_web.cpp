@@ -48,18 +48,21 @@ OwnIssue ownCarriedIssue()
     return own;
 }
 
-int runOnDesktop(const IssueBundle& issue, const DisplaySettings& settings, const BetweenFrames& betweenFrames)
+int runOnDesktop(const IssueBundle& issue, const DisplaySettings& settings, int volume,
+                 const BetweenFrames& betweenFrames)
 {
     VirtualClock clock;
     KeyStates keys;
     std::unique_ptr<DisplayWindow> display = createWebDisplay(keys, clock, settings);
-    HeadlessQueuedWaveOut sidDevice(clock, webAudioOutput(WebStream::kTunes, 1));
-    HeadlessLoopingWaveOut xmDevice(clock, webAudioOutput(WebStream::kModules, 2));
+    OutputGain gain(volume);
+    HeadlessQueuedWaveOut sidDevice(clock, webAudioOutput(WebStream::kTunes, 1, gain));
+    HeadlessLoopingWaveOut xmDevice(clock, webAudioOutput(WebStream::kModules, 2, gain));
     SidPlayer sid(sidDevice, showAtMostOnce(showWebErrorBox));
     XmPlayer xm(xmDevice);
     Magazine magazine({clock, keys, *display, sid, xm}, issue);
     WebPage page;
     magazine.setFrameHook([&] {
+        toggleMuteOnKey(keys, gain);
         if (betweenFrames)
             betweenFrames(magazine, clock.timerSeconds());
         page.afterFrame(magazine);

@@ -43,21 +43,26 @@ OwnIssue ownCarriedIssue()
     return {issue::readOwnCarriedIssue(program), program.string(), "program"};
 }
 
-int runOnDesktop(const IssueBundle& issue, const DisplaySettings& settings, const BetweenFrames& betweenFrames)
+int runOnDesktop(const IssueBundle& issue, const DisplaySettings& settings, int volume,
+                 const BetweenFrames& betweenFrames)
 {
     Win32Clock clock;
     KeyStates keys;
     std::unique_ptr<DisplayWindow> display = createWin32Display(keys, clock, settings);
     // Outlives the players, which may show a box until they stop; a box still up ends with it.
     Win32ErrorBoxes boxes;
-    Win32QueuedWaveOut sidDevice;
-    Win32LoopingWaveOut xmDevice;
+    OutputGain gain(volume);
+    Win32QueuedWaveOut sidDevice(&gain);
+    Win32LoopingWaveOut xmDevice(&gain);
     // A failing sound device shows its box once, not at every tune change.
     SidPlayer sid(sidDevice, showAtMostOnce([&boxes](std::string_view text) { boxes.show(text); }));
     XmPlayer xm(xmDevice);
     Magazine magazine({clock, keys, *display, sid, xm}, issue);
-    if (betweenFrames)
-        magazine.setFrameHook([&] { betweenFrames(magazine, clock.timerSeconds()); });
+    magazine.setFrameHook([&] {
+        toggleMuteOnKey(keys, gain);
+        if (betweenFrames)
+            betweenFrames(magazine, clock.timerSeconds());
+    });
     return magazine.run();
 }
 

@@ -47,7 +47,7 @@ int runChosenIssue(const Options& options)
             if (!options.issueFolder.empty())
                 printLine("quarnex: this program carries its own issue; --issue " + options.issueFolder + " is not used");
             const issue::CompiledIssue compiled(std::move(decoded));
-            return runOnDesktop(compiled.bundle(), options.display, withStart(options, {}));
+            return runOnDesktop(compiled.bundle(), options.display, options.volume, withStart(options, {}));
         }
     }
     if (carried.status != issue::CarriedIssue::Status::kNone) {
@@ -61,11 +61,11 @@ int runChosenIssue(const Options& options)
             printLine("quarnex: the issue in " + options.issueFolder + " has errors");
             return 1;
         }
-        return runOnDesktop(live->bundle(), options.display, withStart(options, [&live](Magazine& magazine, double now) {
+        return runOnDesktop(live->bundle(), options.display, options.volume, withStart(options, [&live](Magazine& magazine, double now) {
                                 live->update(magazine, now);
                             }));
     }
-    return runOnDesktop(shippedIssue(), options.display, withStart(options, {}));
+    return runOnDesktop(shippedIssue(), options.display, options.volume, withStart(options, {}));
 }
 
 }  // namespace

@@ -128,7 +128,11 @@ void SdlAudioSink::close()
 void SdlAudioSink::callback(void* self, uint8_t* stream, int bytes)
 {
     auto& sink = *static_cast<SdlAudioSink*>(self);
-    sink.fill_(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(bytes) / sizeof(int16_t));
+    auto* samples = reinterpret_cast<int16_t*>(stream);
+    const size_t count = static_cast<size_t>(bytes) / sizeof(int16_t);
+    sink.fill_(samples, count);
+    if (sink.gain_ != nullptr)
+        sink.gain_->apply(samples, count);
 }
 
 }  // namespace quarnex

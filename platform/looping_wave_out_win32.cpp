@@ -4,8 +4,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 namespace quarnex {
 
@@ -18,6 +20,7 @@ uint64_t WrappingCounter::extend(uint32_t reading)
 
 class Win32LoopingWaveOut::State {
 public:
+    explicit State(const OutputGain* gain) : gain_(gain) {}
     ~State()
     {
         reset();
@@ -44,6 +47,8 @@ public:
         reset();
         ring_ = ring;
         ringBytes_ = bytes - bytes % kBytesPerFrame;
+        if (gain_ != nullptr)
+            scaledRing_.assign(ringBytes_ / sizeof(int16_t), 0);
         base_ = 0;
         silentSince_ = seconds();
         silentPlayed_ = 0;
@@ -67,7 +72,9 @@ public:
             last_ = time.u.sample * uint32_t(kBytesPerFrame);
         else if (time.wType == TIME_MS)
             last_ = static_cast<uint32_t>(uint64_t(time.u.ms) * kRate / 1000 * kBytesPerFrame);
-        return base_ + counter_.extend(last_);
+        const uint64_t played = base_ + counter_.extend(last_);
+        keepScaledRing(played);
+        return played;
     }
 
     void reset()
@@ -116,12 +123,53 @@ private:
         return true;
     }
 
+    // The player renders each block again right after the device has played it, so what lies
+    // this far behind the play position is the next pass's sound.
+    static constexpr uint64_t kScaledLag = uint64_t(kRate / 4) * kBytesPerFrame;
+
+    // Copies ring bytes [from, to) (counted through the passes) through the gain.
+    void copyScaled(uint64_t from, uint64_t to)
+    {
+        while (from < to) {
+            const uint32_t at = uint32_t(from % ringBytes_);
+            const uint32_t n = uint32_t((std::min)(to - from, uint64_t(ringBytes_ - at)));
+            gain_->apply(ring_ + at / sizeof(int16_t), scaledRing_.data() + at / sizeof(int16_t), n / sizeof(int16_t));
+            from += n;
+        }
+    }
+
+    // Brings the scaled copy up to a little behind the play position, or all of it anew when the
+    // gain has changed.
+    void keepScaledRing(uint64_t played)
+    {
+        if (gain_ == nullptr)
+            return;
+        const int gain = gain_->muted() ? 0 : gain_->volume();
+        if (gain != scaledGain_) {
+            scaledGain_ = gain;
+            copyScaled(0, ringBytes_);
+        }
+        if (played < kScaledLag)
+            return;
+        const uint64_t upTo = played - kScaledLag;
+        if (upTo > scaledUpTo_)
+            copyScaled((std::max)(scaledUpTo_, upTo > ringBytes_ ? upTo - ringBytes_ : 0), upTo);
+        scaledUpTo_ = upTo;
+    }
+
     // The device plays the ring from its start, round and round.
     bool startRing()
     {
+        const int16_t* played = ring_;
+        if (gain_ != nullptr) {
+            scaledGain_ = gain_->muted() ? 0 : gain_->volume();
+            copyScaled(0, ringBytes_);
+            scaledUpTo_ = base_;
+            played = scaledRing_.data();
+        }
         header_ = WAVEHDR{};
         // The device only reads the ring.
-        header_.lpData = reinterpret_cast<LPSTR>(const_cast<int16_t*>(ring_));
+        header_.lpData = reinterpret_cast<LPSTR>(const_cast<int16_t*>(played));
         header_.dwBufferLength = ringBytes_;
         header_.dwFlags = WHDR_BEGINLOOP | WHDR_ENDLOOP;
         header_.dwLoops = 0xFFFFFFFF;
@@ -165,9 +213,14 @@ private:
         return base_;
     }
 
+    const OutputGain* gain_;
     HWAVEOUT handle_ = nullptr;
     WAVEHDR header_{};
     const int16_t* ring_ = nullptr;
+    // With a gain: what the device plays, the gain it was made with, and how far it is kept.
+    std::vector<int16_t> scaledRing_;
+    int scaledGain_ = 0;
+    uint64_t scaledUpTo_ = 0;
     uint32_t ringBytes_ = 0;
     // A ring plays, on the device or, without one, by the clock.
     bool playing_ = false;
@@ -182,7 +235,7 @@ private:
     WrappingCounter counter_;
 };
 
-Win32LoopingWaveOut::Win32LoopingWaveOut() : state_(std::make_unique<State>()) {}
+Win32LoopingWaveOut::Win32LoopingWaveOut(const OutputGain* gain) : state_(std::make_unique<State>(gain)) {}
 Win32LoopingWaveOut::~Win32LoopingWaveOut() = default;
 bool Win32LoopingWaveOut::open() { return state_->open(); }
 void Win32LoopingWaveOut::play(const int16_t* ring, uint32_t bytes) { state_->play(ring, bytes); }

@@ -2,6 +2,7 @@
 // wave outputs on it, and the error box. Only the magazine program links it.
 #pragma once
 
+#include "platform/output_gain.h"
 #include "platform/platform.h"
 
 #include <mutex>
@@ -17,9 +18,11 @@ namespace quarnex {
 constexpr int kSdlDeviceBufferFrames = 2048;
 
 // An SDL audio device on the system's default output; SDL's audio subsystem is started by
-// open and stopped by close. Converts to whatever the device takes.
+// open and stopped by close. Converts to whatever the device takes. The listener's gain, when
+// given, is applied to what the outputs fill in.
 class SdlAudioSink final : public AudioSink {
 public:
+    explicit SdlAudioSink(const OutputGain* gain = nullptr) : gain_(gain) {}
     ~SdlAudioSink() override;
     bool open(int channels, Fill fill, std::string& error) override;
     void pause(bool paused) override;
@@ -29,12 +32,14 @@ public:
 private:
     static void callback(void* self, uint8_t* stream, int bytes);
 
+    const OutputGain* gain_;
     uint32_t device_ = 0;
     Fill fill_;
 };
 
 // Holds an output's sink, so that the sink is made before the output and outlives it.
 struct SdlSinkHolder {
+    explicit SdlSinkHolder(const OutputGain* gain) : sink(gain) {}
     SdlAudioSink sink;
     SystemClock clock;
 };
@@ -42,13 +47,19 @@ struct SdlSinkHolder {
 // The SID stream's queued output on the default SDL device.
 class SdlQueuedWaveOut final : private SdlSinkHolder, public PulledQueuedWaveOut {
 public:
-    SdlQueuedWaveOut() : PulledQueuedWaveOut(sink, "the intro tunes") {}
+    explicit SdlQueuedWaveOut(const OutputGain* gain = nullptr)
+        : SdlSinkHolder(gain), PulledQueuedWaveOut(sink, "the intro tunes")
+    {
+    }
 };
 
 // The XM ring's looping output on the default SDL device.
 class SdlLoopingWaveOut final : private SdlSinkHolder, public PulledLoopingWaveOut {
 public:
-    SdlLoopingWaveOut() : PulledLoopingWaveOut(sink, clock, "the reader's music") {}
+    explicit SdlLoopingWaveOut(const OutputGain* gain = nullptr)
+        : SdlSinkHolder(gain), PulledLoopingWaveOut(sink, clock, "the reader's music")
+    {
+    }
 };
 
 // Error boxes beside the magazine: each a message box with the caption "Error" in a process of

@@ -2,6 +2,7 @@
 // outputs on waveOut, and the error box. Only the magazine program links it.
 #pragma once
 
+#include "platform/output_gain.h"
 #include "platform/platform.h"
 
 #include <memory>
@@ -33,10 +34,11 @@ private:
 // The SID stream on waveOut (the default device, 16-bit mono 44100 Hz). The device signals an
 // event when it finishes a buffer; a notifier thread of ours hands the finished buffers back
 // in the order they were written, so a done notice may render and write again (the system
-// allows no waveOut calls inside its own completion callback).
+// allows no waveOut calls inside its own completion callback). The listener's gain, when given,
+// is applied to each buffer as it is written.
 class Win32QueuedWaveOut final : public QueuedWaveOut {
 public:
-    Win32QueuedWaveOut();
+    explicit Win32QueuedWaveOut(const OutputGain* gain = nullptr);
     ~Win32QueuedWaveOut() override;
     int open(DoneNotice notice) override;
     int pause() override;
@@ -51,10 +53,12 @@ private:
 };
 
 // The XM ring on waveOut: one looping buffer (16-bit stereo 44100 Hz) whose play position the
-// player polls. The device's 32-bit byte position is carried on into 64 bits.
+// player polls. The device's 32-bit byte position is carried on into 64 bits. With the listener's
+// gain given, the device plays a scaled copy of the ring, kept up a little behind the play
+// position and made anew when the gain changes.
 class Win32LoopingWaveOut final : public LoopingWaveOut {
 public:
-    Win32LoopingWaveOut();
+    explicit Win32LoopingWaveOut(const OutputGain* gain = nullptr);
     ~Win32LoopingWaveOut() override;
     bool open() override;
     void play(const int16_t* ring, uint32_t bytes) override;

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace quarnex {
 
@@ -44,7 +45,7 @@ void reportFailure(const char* step, MMRESULT result)
 
 class Win32QueuedWaveOut::State {
 public:
-    State() : event_(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {}
+    explicit State(const OutputGain* gain) : gain_(gain), event_(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {}
     ~State()
     {
         close();
@@ -94,6 +95,13 @@ public:
         slot.data = WAVEHDR{};
         // The device only reads the samples.
         slot.data.lpData = reinterpret_cast<LPSTR>(const_cast<int16_t*>(header.samples));
+        if (gain_ != nullptr && !gain_->unity()) {
+            // Grows to the largest buffer once, then is reused.
+            if (slot.scaled.size() < header.sampleCount)
+                slot.scaled.resize(header.sampleCount);
+            gain_->apply(header.samples, slot.scaled.data(), header.sampleCount);
+            slot.data.lpData = reinterpret_cast<LPSTR>(slot.scaled.data());
+        }
         slot.data.dwBufferLength = static_cast<DWORD>(header.sampleCount * sizeof(int16_t));
         slot.written = false;
         if (handle_ != nullptr) {
@@ -139,7 +147,8 @@ private:
     struct Slot {
         WAVEHDR data{};
         WaveHeader* header = nullptr;
-        bool written = false;  // to the device; a waiting buffer is not
+        bool written = false;         // to the device; a waiting buffer is not
+        std::vector<int16_t> scaled;  // the samples with the gain, when it is not unity
     };
 
     // Opens the default device; a failure gives a line on stderr when report is set.
@@ -253,6 +262,7 @@ private:
         }
     }
 
+    const OutputGain* gain_;
     HANDLE event_ = nullptr;
     HWAVEOUT handle_ = nullptr;  // set by open or, once a missing device appears, the notifier
     bool attached_ = false;      // a stream is using the device
@@ -270,7 +280,7 @@ private:
     int count_ = 0;
 };
 
-Win32QueuedWaveOut::Win32QueuedWaveOut() : state_(std::make_unique<State>()) {}
+Win32QueuedWaveOut::Win32QueuedWaveOut(const OutputGain* gain) : state_(std::make_unique<State>(gain)) {}
 Win32QueuedWaveOut::~Win32QueuedWaveOut() = default;
 int Win32QueuedWaveOut::open(DoneNotice notice) { return state_->open(std::move(notice)); }
 int Win32QueuedWaveOut::pause() { return state_->pause(); }

@@ -6,7 +6,7 @@ set -uo pipefail
 program=$1
 failures=0
 
-for arguments in "--frob" "--scale=huge" "--issue=" "extra"; do
+for arguments in "--frob" "--scale=huge" "--issue=" "extra" "--volume=101" "--volume=x"; do
   status=0
   # shellcheck disable=SC2086
   output=$("$program" $arguments 2>&1 >/dev/null) || status=$?
