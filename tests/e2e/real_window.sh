@@ -4,7 +4,8 @@
 #     Then: leaves the intro, switches menus, opens an article, scrolls with the wheel and the
 #     keypad's navigation keys, switches skin, counts the frames presented per second, and
 #     quits with the quit button. Pages are compared with the same pages drawn headless; the
-#     sound captured through SDL's file-writing audio driver must not be silence.
+#     sound captured through SDL's file-writing audio driver must not be silence, and is
+#     silence with --volume=0 and after the mute key M.
 #  2. Screens of 1024 x 768, 1920 x 1080 and 2560 x 1440 under a window manager: the reader is
 #     compared with the headless frame scaled by the magazine's own rule; at 1920 x 1080
 #     Alt+Enter goes to a window and back, and the window's close button ends the magazine.
@@ -186,6 +187,29 @@ expect_exit "the quit button"
 rms=$(sox -t raw -r 44100 -e signed -b 16 -c 2 "$work/audio.raw" -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}')
 note "captured sound RMS amplitude $rms"
 awk -v r="$rms" 'BEGIN { exit !(r > 0.001) }' || fail "the captured sound is silence"
+
+# The volume and the mute key reach what the sound device is given.
+# peak FILE TRIM...: the largest sample of the part of FILE that sox's trim takes.
+peak() {
+  local file=$1; shift
+  sox -t raw -r 44100 -e signed -b 16 -c 2 "$file" -n trim "$@" stat 2>&1 | awk '/Maximum amplitude/ {print $3}'
+}
+SDL_DISKAUDIOFILE="$work/quiet.raw" start_app quiet --skip-intro --volume=0
+sleep 4
+press Escape
+expect_exit "Escape at volume 0"
+quiet=$(peak "$work/quiet.raw" 0)
+[ "$quiet" = 0.000000 ] || fail "--volume=0 is not silent: peak $quiet"
+SDL_DISKAUDIOFILE="$work/muted.raw" start_app muted --skip-intro
+sleep 4
+press m
+sleep 3
+press Escape
+expect_exit "Escape after muting"
+loud=$(peak "$work/muted.raw" 2 1)
+muted=$(peak "$work/muted.raw" -1.5 1)
+note "volume 0: peak $quiet; before M: peak $loud, after M: peak $muted"
+awk -v l="$loud" -v m="$muted" 'BEGIN { exit !(l > 0.01 && m == 0) }' || fail "M does not mute the sound"
 stop_x
 
 # ---- 2. Larger screens: sharp scaling; Alt+Enter both ways and the close button -------------

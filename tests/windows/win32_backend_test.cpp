@@ -168,6 +168,28 @@ TEST_F(Win32WindowTest, FocusLossReleasesHeldKeys)
     EXPECT_EQ(keys.keyState(kKeyDown), 0);
 }
 
+// The error box stands beside the window: the window stays enabled and presents on while the
+// box is up, and the box goes when its owner does.
+TEST_F(Win32WindowTest, TheErrorBoxLeavesTheWindowRunningAndEndsWithItsOwner)
+{
+    auto boxes = std::make_unique<Win32ErrorBoxes>();
+    testing::internal::CaptureStderr();
+    boxes->show("No audio output device is available.");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: No audio output device is available.\n");
+    HWND box = nullptr;
+    for (int i = 0; i < 300 && box == nullptr; ++i) {
+        present();
+        box = FindWindowA("#32770", "Error");
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_NE(box, nullptr);
+    for (int i = 0; i < 10; ++i)
+        present();
+    EXPECT_TRUE(IsWindowEnabled(window)) << "the box disables nothing";
+    boxes.reset();
+    EXPECT_FALSE(IsWindow(box));
+}
+
 // The sound device is there when tests/windows/alsa gives Wine one.
 bool haveSoundDevice()
 {
