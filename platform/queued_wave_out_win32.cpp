@@ -223,8 +223,12 @@ private:
         missing_ = false;
         if (paused_)
             waveOutPause(handle_);
-        for (int i = 0; i < count_; ++i)
-            writeSlot(slots_[(first_ + i) % kSlots]);
+        // A buffer that a reset has marked done goes back without being played.
+        for (int i = 0; i < count_; ++i) {
+            Slot& slot = slots_[(first_ + i) % kSlots];
+            if ((slot.data.dwFlags & WHDR_DONE) == 0)
+                writeSlot(slot);
+        }
         std::fprintf(stderr, "quarnex: sound for the intro tunes is back\n");
     }
 
