@@ -94,7 +94,9 @@ bool SdlAudioSink::open(int channels, Fill fill, std::string& error)
     SDL_AudioSpec have{};
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0) {
-        error = "cannot open " + defaultDeviceName() + ": " + SDL_GetError();
+        // Asking after the device sets an error of its own.
+        const std::string reason = SDL_GetError();
+        error = "cannot open " + defaultDeviceName() + ": " + reason;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         fill_ = nullptr;
         return false;

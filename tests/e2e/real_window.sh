@@ -10,7 +10,8 @@
 #     compared with the headless frame scaled by the magazine's own rule; at 1920 x 1080
 #     Alt+Enter goes to a window and back, and the window's close button ends the magazine.
 #  3. No sound device: the magazine starts, shows the error box once and runs on behind it, and
-#     quits; the box ends with the magazine, also when the magazine is killed.
+#     quits; the box ends with the magazine, also when the magazine is killed; a device that
+#     comes later plays the tune without a restart.
 set -euo pipefail
 build=$1
 tool="$build/tools/quarnex-tool/quarnex-tool"
@@ -315,5 +316,20 @@ for _ in $(seq 30); do [ -z "$(error_box)" ] && break; sleep 0.1; done
 [ -z "$(error_box)" ] || fail "the error box stayed after the magazine was killed"
 [ -z "$(box_processes)" ] || fail "the error box's process stayed after the magazine was killed"
 note "the error box ends with the magazine"
+
+# A device that is missing at the start and comes later: SDL's file-writing driver cannot open
+# its file in a folder that is not there yet. The intro tune plays once the folder exists.
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/later/sound.raw" start_app device-later
+wait_for_box
+mkdir "$work/later"
+sleep 4
+[ -s "$work/later/sound.raw" ] || fail "the sound did not come back when the device did"
+rms=$(sox -t raw -r 44100 -e signed -b 16 -c 1 "$work/later/sound.raw" -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}')
+note "a device that came later: RMS amplitude $rms"
+awk -v r="$rms" 'BEGIN { exit !(r > 0.001) }' || fail "the device that came later plays silence"
+grep -q "^quarnex: sound for the intro tunes is back$" "$log" || fail "no line for the sound coming back"
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+app_pid=
 stop_x
 note "passed"
