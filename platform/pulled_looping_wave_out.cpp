@@ -1,7 +1,7 @@
 // The looping wave output on an audio sink: the sink's thread reads the ring round and round
 // and counts what it took, without a lock; a missing or lost device is replaced by the clock
-// until a new one opens. The sink is opened once and stays open: closing only stops the ring and pauses
-// the sink, so a module switch never waits for the system to close and open a device.
+// until a new one opens. The sink is opened once and stays open: closing only stops the ring
+// and pauses the sink, so a module switch never waits for the system to close and open a device.
 #include "platform/platform.h"
 
 #include <algorithm>
