@@ -13,6 +13,10 @@ namespace quarnex {
 
 class Magazine;
 
+// A helper process this program started for itself (the SDL backend's error box): runs it and
+// returns its exit status. -1 in the magazine's own process.
+int runDesktopHelper(int argc, char** argv);
+
 // Makes the standard output and error reach the user before anything is printed (on Windows a
 // windowed program has them only when started from a console).
 void connectStandardStreams();
@@ -33,7 +37,9 @@ void showStartProblem(const std::string& line);
 // Called after every frame the magazine shows, with the clock's time in seconds.
 using BetweenFrames = std::function<void(Magazine& magazine, double now)>;
 
-// Runs the issue to its end and returns the exit status.
-int runOnDesktop(const IssueBundle& issue, const DisplaySettings& settings, const BetweenFrames& betweenFrames);
+// Runs the issue to its end and returns the exit status; volume is the sound's level in per
+// cent, and M mutes it.
+int runOnDesktop(const IssueBundle& issue, const DisplaySettings& settings, int volume,
+                 const BetweenFrames& betweenFrames);
 
 }  // namespace quarnex

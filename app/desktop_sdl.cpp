@@ -16,6 +16,11 @@
 
 namespace quarnex {
 
+int runDesktopHelper(int argc, char** argv)
+{
+    return runSdlErrorBoxProcess(argc, argv);
+}
+
 // A program on this desktop has its standard streams from the start.
 void connectStandardStreams() {}
 
@@ -33,21 +38,28 @@ OwnIssue ownCarriedIssue()
     return {issue::readOwnCarriedIssue(program), program.string(), "program"};
 }
 
-int runOnDesktop(const IssueBundle& issue, const DisplaySettings& settings, const BetweenFrames& betweenFrames)
+int runOnDesktop(const IssueBundle& issue, const DisplaySettings& settings, int volume,
+                 const BetweenFrames& betweenFrames)
 {
     SystemClock clock;
     KeyStates keys;
     std::unique_ptr<DisplayWindow> display = createSdlDisplay(keys, clock, settings);
-    const std::unique_ptr<QueuedWaveOut> sidDevice = createSdlQueuedWaveOut("the intro tunes");
-    const std::unique_ptr<LoopingWaveOut> xmDevice = createSdlLoopingWaveOut("the reader's music");
+    // Outlives the players, which may show a box until they stop; a box still up ends with it.
+    SdlErrorBoxes boxes;
+    OutputGain gain(volume);
+    const std::unique_ptr<QueuedWaveOut> sidDevice = createSdlQueuedWaveOut("the intro tunes", &gain);
+    const std::unique_ptr<LoopingWaveOut> xmDevice = createSdlLoopingWaveOut("the reader's music", &gain);
     // A failing sound device shows its box once, not at every tune change.
-    SidPlayer sid(*sidDevice, showAtMostOnce(showSdlErrorBox));
+    SidPlayer sid(*sidDevice, showAtMostOnce([&boxes](std::string_view text) { boxes.show(text); }));
     XmPlayer xm(*xmDevice);
     int status = 0;
     {
         Magazine magazine({clock, keys, *display, sid, xm}, issue);
-        if (betweenFrames)
-            magazine.setFrameHook([&] { betweenFrames(magazine, clock.timerSeconds()); });
+        magazine.setFrameHook([&] {
+            toggleMuteOnKey(keys, gain);
+            if (betweenFrames)
+                betweenFrames(magazine, clock.timerSeconds());
+        });
         status = magazine.run();
     }
     SDL_Quit();

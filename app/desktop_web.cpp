@@ -31,6 +31,11 @@ EM_JS(void, qxCopyIssue, (uint8_t * out), { Module.qx.copyIssue(out); });
 
 }  // namespace
 
+int runDesktopHelper(int, char**)
+{
+    return -1;
+}
+
 void connectStandardStreams() {}
 
 // The page is started with no file to open; its own problems show on the page.
@@ -51,18 +56,23 @@ OwnIssue ownCarriedIssue()
     return own;
 }
 
-int runOnDesktop(const IssueBundle& issue, const DisplaySettings& settings, const BetweenFrames& betweenFrames)
+int runOnDesktop(const IssueBundle& issue, const DisplaySettings& settings, int volume,
+                 const BetweenFrames& betweenFrames)
 {
     VirtualClock clock;
     KeyStates keys;
     std::unique_ptr<DisplayWindow> display = createWebDisplay(keys, clock, settings);
-    const std::unique_ptr<QueuedWaveOut> sidDevice = createHeadlessQueuedWaveOut(clock, webAudioOutput(WebStream::kTunes, 1));
-    const std::unique_ptr<LoopingWaveOut> xmDevice = createHeadlessLoopingWaveOut(clock, webAudioOutput(WebStream::kModules, 2));
+    OutputGain gain(volume);
+    const std::unique_ptr<QueuedWaveOut> sidDevice =
+        createHeadlessQueuedWaveOut(clock, webAudioOutput(WebStream::kTunes, 1, gain));
+    const std::unique_ptr<LoopingWaveOut> xmDevice =
+        createHeadlessLoopingWaveOut(clock, webAudioOutput(WebStream::kModules, 2, gain));
     SidPlayer sid(*sidDevice, showAtMostOnce(showWebErrorBox));
     XmPlayer xm(*xmDevice);
     Magazine magazine({clock, keys, *display, sid, xm}, issue);
     WebPage page;
     magazine.setFrameHook([&] {
+        toggleMuteOnKey(keys, gain);
         if (betweenFrames)
             betweenFrames(magazine, clock.timerSeconds());
         page.afterFrame(magazine);

@@ -15,6 +15,11 @@
 
 namespace quarnex {
 
+int runDesktopHelper(int, char**)
+{
+    return -1;
+}
+
 void connectStandardStreams()
 {
     // A program without a console of its own writes into the console it was started from;
@@ -35,11 +40,11 @@ void connectStandardStreams()
 
 void showStartProblem(const std::string& line)
 {
-    // Without a console or a redirection, standard error goes nowhere; the box writes there
-    // too.
+    // Without a console or a redirection, standard error goes nowhere: a message box says it,
+    // and the program waits for it, as nothing else runs yet.
     const HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE)
-        showWin32ErrorBox(line);
+        MessageBoxA(nullptr, line.c_str(), "Error", MB_TASKMODAL);
     else
         std::fprintf(stderr, "%s\n", line.c_str());
 }
@@ -50,19 +55,26 @@ OwnIssue ownCarriedIssue()
     return {issue::readOwnCarriedIssue(program), program.string(), "program"};
 }
 
-int runOnDesktop(const IssueBundle& issue, const DisplaySettings& settings, const BetweenFrames& betweenFrames)
+int runOnDesktop(const IssueBundle& issue, const DisplaySettings& settings, int volume,
+                 const BetweenFrames& betweenFrames)
 {
     Win32Clock clock;
     KeyStates keys;
     std::unique_ptr<DisplayWindow> display = createWin32Display(keys, clock, settings);
-    const std::unique_ptr<QueuedWaveOut> sidDevice = createWin32QueuedWaveOut();
-    const std::unique_ptr<LoopingWaveOut> xmDevice = createWin32LoopingWaveOut();
+    // Outlives the players, which may show a box until they stop; a box still up ends with it.
+    Win32ErrorBoxes boxes;
+    OutputGain gain(volume);
+    const std::unique_ptr<QueuedWaveOut> sidDevice = createWin32QueuedWaveOut(&gain);
+    const std::unique_ptr<LoopingWaveOut> xmDevice = createWin32LoopingWaveOut(&gain);
     // A failing sound device shows its box once, not at every tune change.
-    SidPlayer sid(*sidDevice, showAtMostOnce(showWin32ErrorBox));
+    SidPlayer sid(*sidDevice, showAtMostOnce([&boxes](std::string_view text) { boxes.show(text); }));
     XmPlayer xm(*xmDevice);
     Magazine magazine({clock, keys, *display, sid, xm}, issue);
-    if (betweenFrames)
-        magazine.setFrameHook([&] { betweenFrames(magazine, clock.timerSeconds()); });
+    magazine.setFrameHook([&] {
+        toggleMuteOnKey(keys, gain);
+        if (betweenFrames)
+            betweenFrames(magazine, clock.timerSeconds());
+    });
     return magazine.run();
 }
 

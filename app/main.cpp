@@ -50,7 +50,7 @@ int runChosenIssue(const Options& options)
                           (options.issueFile.empty() ? "--issue " + options.issueFolder : options.issueFile) +
                           " is not used");
             const issue::CompiledIssue compiled(std::move(decoded));
-            return runOnDesktop(compiled.bundle(), options.display, withStart(options, {}));
+            return runOnDesktop(compiled.bundle(), options.display, options.volume, withStart(options, {}));
         }
     }
     if (carried.status != issue::CarriedIssue::Status::kNone) {
@@ -65,7 +65,7 @@ int runChosenIssue(const Options& options)
             showStartProblem("quarnex: " + error);
             return 1;
         }
-        return runOnDesktop(opened->bundle(), options.display, withStart(options, {}));
+        return runOnDesktop(opened->bundle(), options.display, options.volume, withStart(options, {}));
     }
     if (!options.issueFolder.empty()) {
         const std::unique_ptr<LiveIssue> live = LiveIssue::open(options.issueFolder, printLine, 0.0);
@@ -73,11 +73,11 @@ int runChosenIssue(const Options& options)
             printLine("quarnex: the issue in " + options.issueFolder + " has errors");
             return 1;
         }
-        return runOnDesktop(live->bundle(), options.display, withStart(options, [&live](Magazine& magazine, double now) {
+        return runOnDesktop(live->bundle(), options.display, options.volume, withStart(options, [&live](Magazine& magazine, double now) {
                                 live->update(magazine, now);
                             }));
     }
-    return runOnDesktop(shippedIssue(), options.display, withStart(options, {}));
+    return runOnDesktop(shippedIssue(), options.display, options.volume, withStart(options, {}));
 }
 
 }  // namespace
@@ -86,6 +86,8 @@ int runChosenIssue(const Options& options)
 int main(int argc, char** argv)
 {
     using namespace quarnex;
+    if (const int status = runDesktopHelper(argc, argv); status >= 0)
+        return status;
     connectStandardStreams();
     const Options options = parseOptions(argc, argv);
     switch (options.action) {

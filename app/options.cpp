@@ -53,6 +53,7 @@ constexpr OptionSpec kOptionSpecs[] = {
     {0, "issue", "DIR", "show the issue in DIR"},
     {0, "article", "N", "open the reader at article N"},
     {0, "skip-intro", "", "open the reader without the intro"},
+    {0, "volume", "N", "the sound's volume, 0 to 100"},
 };
 
 // What one given option does; an empty string on success, else the usage error.
@@ -79,6 +80,11 @@ std::string apply(const OptionSpec& option, std::string_view value, Options& opt
         options.skipIntro = true;
     } else if (name == "skip-intro") {
         options.skipIntro = true;
+    } else if (name == "volume") {
+        double number = 0;
+        if (!parseDecimal(value, number) || number != std::floor(number) || number < 0 || number > 100)
+            return "'--volume' takes a whole number from 0 to 100, not '" + std::string(value) + "'";
+        options.volume = static_cast<int>(number);
     }
     return {};
 }
@@ -141,6 +147,7 @@ shows that issue instead of the built-in one.
   --article=N      open the reader at article N (1 to 20) right away, without the
                    intro (article 10 is the help, 11 the contents)
   --skip-intro     open the reader right away, without the intro
+  --volume=N       the sound's volume in per cent, 0 to 100 (the default: 100)
   -h, --help       show this help and exit
   --version        show the version and exit
 
@@ -148,7 +155,7 @@ Alt+Enter switches between full screen and a window. In the intro F1..F12 choose
 tune and Escape or the left mouse button opens the reader. In the reader the arrow
 keys, Page Up/Down, Home/End, the wheel and the scroll bar move the page, F1 and F2
 switch the skin, and Escape or the quit button ends the magazine (in a window, so
-does closing it).
+does closing it). M mutes the sound and brings it back.
 )";
 }
 

@@ -26,6 +26,8 @@ struct Options {
     // reader's own first article); --article implies it.
     bool skipIntro = false;
     int startArticle = 0;
+    // The sound's level in per cent of what the players render.
+    int volume = 100;
     std::string error;
 };
 

@@ -21,7 +21,7 @@ struct NamedKey {
 
 constexpr NamedKey kKeyNames[] = {
     {"escape", kKeyEscape}, {"up", kKeyUp},     {"down", kKeyDown}, {"page-up", kKeyPageUp},
-    {"page-down", kKeyPageDown}, {"home", kKeyHome}, {"end", kKeyEnd},
+    {"page-down", kKeyPageDown}, {"home", kKeyHome}, {"end", kKeyEnd}, {"m", kKeyM},
 };
 
 struct NamedEvent {

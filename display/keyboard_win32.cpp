@@ -19,7 +19,8 @@ Win32Key win32KeyOf(bool systemKey, uintptr_t wParam, intptr_t lParam)
     case VK_PRIOR:
     case VK_NEXT:
     case VK_HOME:
-    case VK_END: key.virtualKey = static_cast<int>(wParam); break;
+    case VK_END:
+    case 'M': key.virtualKey = static_cast<int>(wParam); break;
     default:
         if (wParam >= VK_F1 && wParam <= VK_F12)
             key.virtualKey = static_cast<int>(wParam);

@@ -26,7 +26,7 @@ constexpr KeyPlace kKeyPlaces[] = {
     {SDL_SCANCODE_F9, XK_F9},         {SDL_SCANCODE_F10, XK_F10},         {SDL_SCANCODE_F11, XK_F11},
     {SDL_SCANCODE_F12, XK_F12},       {SDL_SCANCODE_KP_8, XK_KP_Up},      {SDL_SCANCODE_KP_2, XK_KP_Down},
     {SDL_SCANCODE_KP_9, XK_KP_Prior}, {SDL_SCANCODE_KP_3, XK_KP_Next},    {SDL_SCANCODE_KP_7, XK_KP_Home},
-    {SDL_SCANCODE_KP_1, XK_KP_End},
+    {SDL_SCANCODE_KP_1, XK_KP_End},   {SDL_SCANCODE_M, XK_m},
 };
 
 // The X server's connection of the window, or nullptr on other video drivers.
@@ -51,6 +51,7 @@ int sdlVirtualKey(int32_t keycode, int scancode, bool numLock)
     case SDLK_PAGEDOWN: return kKeyPageDown;
     case SDLK_HOME: return kKeyHome;
     case SDLK_END: return kKeyEnd;
+    case SDLK_m: return kKeyM;
     default: break;
     }
     if (keycode >= SDLK_F1 && keycode <= SDLK_F12)

@@ -12,6 +12,10 @@
 #include <mutex>
 #include <string>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
 namespace quarnex {
 
 namespace {
@@ -22,9 +26,11 @@ namespace {
 constexpr int kSdlDeviceBufferFrames = 2048;
 
 // An SDL audio device on the system's default output; SDL's audio subsystem is started by
-// open and stopped by close. Converts to whatever the device takes.
+// open and stopped by close. Converts to whatever the device takes. The listener's gain, when
+// given, is applied to what the outputs fill in.
 class SdlAudioSink final : public AudioSink {
 public:
+    explicit SdlAudioSink(const OutputGain* gain) : gain_(gain) {}
     ~SdlAudioSink() override;
     bool open(int channels, Fill fill, std::string& error) override;
     void pause(bool paused) override;
@@ -34,6 +40,7 @@ public:
 private:
     static void callback(void* self, uint8_t* stream, int bytes);
 
+    const OutputGain* gain_;
     uint32_t device_ = 0;
     Fill fill_;
 };
@@ -63,6 +70,29 @@ std::string defaultDeviceName()
     return text;
 }
 
+#if defined(__linux__)
+void dropAlsaMessage(const char*, int, const char*, int, const char*, ...)
+{}
+#endif
+
+// ALSA writes lines of its own on stderr at every open that fails, and an output without a
+// device tries once a second: they are dropped, and our one line says what failed. SDL loads
+// the same library, so the handler set here is the one it meets.
+void silenceAlsaMessages()
+{
+#if defined(__linux__)
+    static const bool silenced = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW);
+        if (alsa == nullptr)
+            return false;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        auto* setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+        return setHandler != nullptr && setHandler(&dropAlsaMessage) == 0;
+    }();
+    (void)silenced;
+#endif
+}
+
 }  // namespace
 
 SdlAudioSink::~SdlAudioSink()
@@ -75,6 +105,7 @@ bool SdlAudioSink::open(int channels, Fill fill, std::string& error)
     std::lock_guard lock(sdlAudioMutex());
     if (device_ != 0)
         return true;
+    silenceAlsaMessages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         const char* named = SDL_getenv("SDL_AUDIODRIVER");
         error = std::string("no audio driver") +
@@ -93,7 +124,9 @@ bool SdlAudioSink::open(int channels, Fill fill, std::string& error)
     SDL_AudioSpec have{};
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0) {
-        error = "cannot open " + defaultDeviceName() + ": " + SDL_GetError();
+        // Asking after the device sets an error of its own.
+        const std::string reason = SDL_GetError();
+        error = "cannot open " + defaultDeviceName() + ": " + reason;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         fill_ = nullptr;
         return false;
@@ -127,19 +160,23 @@ void SdlAudioSink::close()
 void SdlAudioSink::callback(void* self, uint8_t* stream, int bytes)
 {
     auto& sink = *static_cast<SdlAudioSink*>(self);
-    sink.fill_(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(bytes) / sizeof(int16_t));
+    auto* samples = reinterpret_cast<int16_t*>(stream);
+    const size_t count = static_cast<size_t>(bytes) / sizeof(int16_t);
+    sink.fill_(samples, count);
+    if (sink.gain_ != nullptr)
+        sink.gain_->apply(samples, count);
 }
 
-std::unique_ptr<QueuedWaveOut> createSdlQueuedWaveOut(std::string_view streamName)
+std::unique_ptr<QueuedWaveOut> createSdlQueuedWaveOut(std::string_view streamName, const OutputGain* gain)
 {
-    return createPulledQueuedWaveOut(std::make_unique<SdlAudioSink>(), streamName);
+    return createPulledQueuedWaveOut(std::make_unique<SdlAudioSink>(gain), streamName);
 }
 
-std::unique_ptr<LoopingWaveOut> createSdlLoopingWaveOut(std::string_view streamName)
+std::unique_ptr<LoopingWaveOut> createSdlLoopingWaveOut(std::string_view streamName, const OutputGain* gain)
 {
     // The system clock keeps no state of its own: one serves every output.
     static SystemClock clock;
-    return createPulledLoopingWaveOut(std::make_unique<SdlAudioSink>(), clock, streamName);
+    return createPulledLoopingWaveOut(std::make_unique<SdlAudioSink>(gain), clock, streamName);
 }
 
 }  // namespace quarnex

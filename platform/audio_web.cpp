@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include <string>
+#include <vector>
 
 namespace quarnex {
 namespace {
@@ -15,9 +16,16 @@ EM_JS(void, qxError, (const char* text), { Module.qx.error(UTF8ToString(text)); 
 
 }  // namespace
 
-PlayedSamples webAudioOutput(WebStream stream, int channels)
+PlayedSamples webAudioOutput(WebStream stream, int channels, const OutputGain& gain)
 {
-    return [stream, channels](const int16_t* samples, size_t count) {
+    return [stream, channels, &gain, scaled = std::vector<int16_t>()](const int16_t* samples, size_t count) mutable {
+        if (!gain.unity()) {
+            // Grows to the largest hand-over once, then is reused.
+            if (scaled.size() < count)
+                scaled.resize(count);
+            gain.apply(samples, scaled.data(), count);
+            samples = scaled.data();
+        }
         qxAudio(int(stream), channels, samples, int(count));
     };
 }

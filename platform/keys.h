@@ -14,6 +14,7 @@ enum VirtualKey : int {
     kKeyUp = 0x26,
     kKeyDown = 0x28,
     kKeyEscape = 0x1B,
+    kKeyM = 0x4D,   // mutes the sound; read by the desktop, not the magazine
     kKeyF1 = 0x70,  // F1..F12 are kKeyF1 + 0..11
 };
 

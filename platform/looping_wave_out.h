@@ -19,7 +19,8 @@ public:
     using OutputStep = std::function<void()>;
 
     virtual ~LoopingWaveOut() = default;
-    // Opens the device; false when no output is available.
+    // Opens the device; false when no output is available. An output that keeps time by a
+    // clock opens without a device too and plays once one appears.
     virtual bool open() = 0;
     // Starts playing ring[0 .. bytes) from its start, looping until reset. The ring stays
     // the caller's and is read until reset returns.

@@ -1,6 +1,7 @@
 // The services of a web browser: the page's sound output and its error line.
 #pragma once
 
+#include "platform/output_gain.h"
 #include "platform/played_samples.h"
 
 #include <string_view>
@@ -14,8 +15,8 @@ enum class WebStream : int {
 };
 
 // Hands samples a device has played to the page's audio output for stream, which plays them
-// at the sound's own rate (16-bit, channels interleaved).
-PlayedSamples webAudioOutput(WebStream stream, int channels);
+// at the sound's own rate (16-bit, channels interleaved), with the listener's gain applied.
+PlayedSamples webAudioOutput(WebStream stream, int channels, const OutputGain& gain);
 
 // The error text as a line on the page, under the canvas.
 void showWebErrorBox(std::string_view text);

@@ -1,7 +1,7 @@
 // The looping wave output on an audio sink: the sink's thread reads the ring round and round
-// and counts what it took, without a lock; a lost device is replaced by the clock until a new
-// one opens. The sink is opened once and stays open: closing only stops the ring and pauses
-// the sink, so a module switch never waits for the system to close and open a device.
+// and counts what it took, without a lock; a missing or lost device is replaced by the clock
+// until a new one opens. The sink is opened once and stays open: closing only stops the ring
+// and pauses the sink, so a module switch never waits for the system to close and open a device.
 #include "platform/pulled_wave_out.h"
 
 #include <algorithm>
@@ -35,15 +35,17 @@ public:
         sinkOpen_ = false;
     }
 
+    // Without a device the output opens all the same and keeps time by the clock.
     bool open() override
     {
         std::lock_guard sinkLock(sinkMutex_);
-        if (sinkOpen_)
+        if (sinkOpen_ || missing_)
             return true;
         std::string error;
         if (!openSink(error)) {
             std::fprintf(stderr, "quarnex: no sound for %s: %s\n", streamName_.c_str(), error.c_str());
-            return false;
+            missing_ = true;
+            nextTry_ = clock_.timerSeconds() + kSoundRetrySeconds;
         }
         return true;
     }
@@ -53,15 +55,19 @@ public:
     void play(const int16_t* ring, uint32_t bytes) override
     {
         std::lock_guard sinkLock(sinkMutex_);
-        if (!sinkOpen_ || bytes < uint32_t(kBytesPerFrame))
+        if (bytes < uint32_t(kBytesPerFrame))
             return;
-        sink_.pause(true);
+        if (sinkOpen_)
+            sink_.pause(true);
         ringBytes_ = bytes - bytes % kBytesPerFrame;
         cursor_ = 0;
         played_.store(0, std::memory_order_release);
         ring_.store(reinterpret_cast<const uint8_t*>(ring), std::memory_order_release);
-        lost_ = false;
-        sink_.pause(false);
+        // Without a device the clock plays the ring from here.
+        silentSince_ = clock_.timerSeconds();
+        playedWhenSilent_ = 0;
+        if (sinkOpen_)
+            sink_.pause(false);
     }
 
     uint64_t position() override
@@ -79,7 +85,6 @@ public:
         if (sinkOpen_)
             sink_.pause(true);
         ring_.store(nullptr, std::memory_order_release);
-        lost_ = false;
     }
 
     // Detaches the ring; the sink stays open, paused, for the next play.
@@ -112,27 +117,27 @@ private:
         played_.fetch_add(length, std::memory_order_acq_rel);
     }
 
-    // While the ring plays: a lost device is closed and the position runs on with the clock;
-    // every kSoundRetrySeconds the default device is opened again and plays on from there.
+    // While the ring plays: a lost device is closed; without a device the position runs on with
+    // the clock, and every kSoundRetrySeconds the default device is tried and plays on from there.
     void keepDeviceAlive()
     {
         if (ring_.load(std::memory_order_acquire) == nullptr)
             return;
         const double now = clock_.timerSeconds();
-        if (!lost_) {
-            if (!sinkOpen_ || !sink_.lost())
+        if (sinkOpen_) {
+            if (!sink_.lost())
                 return;
             sink_.close();
             sinkOpen_ = false;
-            lost_ = true;
-            lostAt_ = now;
-            playedWhenLost_ = played_.load(std::memory_order_acquire);
+            missing_ = true;
+            silentSince_ = now;
+            playedWhenSilent_ = played_.load(std::memory_order_acquire);
             nextTry_ = now;
             std::fprintf(stderr, "quarnex: the sound device for %s was lost; trying the default device\n",
                          streamName_.c_str());
         }
-        const uint64_t frames = uint64_t(std::floor(std::max(0.0, now - lostAt_) * kRate));
-        const uint64_t played = playedWhenLost_ + frames * kBytesPerFrame;
+        const uint64_t frames = uint64_t(std::floor(std::max(0.0, now - silentSince_) * kRate));
+        const uint64_t played = playedWhenSilent_ + frames * kBytesPerFrame;
         // No fill runs while the sink is closed.
         cursor_ = uint32_t(played % ringBytes_);
         played_.store(played, std::memory_order_release);
@@ -140,7 +145,7 @@ private:
             return;
         std::string error;
         if (openSink(error)) {
-            lost_ = false;
+            missing_ = false;
             sink_.pause(false);
             std::fprintf(stderr, "quarnex: sound for %s is back\n", streamName_.c_str());
             return;
@@ -155,10 +160,12 @@ private:
     // Serialises the sink's open, pause and close between the player's threads.
     std::mutex sinkMutex_;
     bool sinkOpen_ = false;
-    bool lost_ = false;
-    double lostAt_ = 0;
+    // No device since a failed open or a loss, reported once; cleared when one opens.
+    bool missing_ = false;
+    // Since when, and from which position, the clock keeps time in place of the device.
+    double silentSince_ = 0;
+    uint64_t playedWhenSilent_ = 0;
     double nextTry_ = 0;
-    uint64_t playedWhenLost_ = 0;
     // The ring the sink's thread reads; its length and the cursor change only while no fill
     // can run (sink paused or closed).
     std::atomic<const uint8_t*> ring_{nullptr};

@@ -2,8 +2,8 @@
 // the stream only detaches its buffers and pauses the sink, so a tune switch never waits for
 // the system to close and open a device. The sink's thread takes no lock: it reads the queued
 // buffers from a single-producer ring and moves finished ones to another, and a notifier
-// thread of ours delivers the done notices and, when the sink's device is lost, opens the new
-// default device.
+// thread of ours delivers the done notices and, while there is no device, tries the default
+// device now and then.
 #include "platform/pulled_wave_out.h"
 
 #include <algorithm>
@@ -25,6 +25,8 @@ namespace {
 
 // How often the notifier looks after the device when no buffer comes back.
 constexpr auto kWatchPeriod = std::chrono::milliseconds(100);
+const auto kRetryPeriod =
+    std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(kSoundRetrySeconds));
 
 // A fixed ring of wave headers with one thread putting in and one taking out; neither waits.
 class HeaderRing {
@@ -77,21 +79,24 @@ public:
         std::lock_guard sinkLock(sinkMutex_);
         if (open_)
             return kWaveFailed;
-        if (!sinkOpen_) {
+        // While a device is missing the notifier keeps trying; a new tune does not add a try.
+        if (!sinkOpen_ && !missing_) {
             std::string error;
             if (!openSink(error)) {
                 std::fprintf(stderr, "quarnex: no sound for %s: %s\n", streamName_.c_str(), error.c_str());
-                return kWaveNoDevice;
+                missing_ = true;
+                nextTry_ = std::chrono::steady_clock::now() + kRetryPeriod;
             }
         }
-        // The sink is paused since the last close, so nothing reads the rings now.
+        // The sink is paused since the last close (or closed), so nothing reads the rings now.
         notice_ = std::move(notice);
         open_ = true;
-        lost_ = false;
         paused_ = false;
         playedInFront_ = 0;
         stopping_.store(false, std::memory_order_release);
         notifier_ = std::thread([this] { deliverNotices(); });
+        if (!sinkOpen_)
+            return kWaveWaitingForDevice;
         sink_.pause(false);
         return kWaveOk;
     }
@@ -206,20 +211,20 @@ private:
         }
     }
 
-    // A lost device is closed, and the default device opened again every kSoundRetrySeconds;
-    // the queue stays as it was, so the sound goes on where it stopped.
+    // A lost device is closed; without one the default device is tried every kSoundRetrySeconds.
+    // The queue stays as it was, so the sound goes on where it stopped.
     void keepDeviceAlive()
     {
         std::lock_guard sinkLock(sinkMutex_);
         if (!open_)
             return;
         const auto now = std::chrono::steady_clock::now();
-        if (!lost_) {
+        if (sinkOpen_) {
             if (!sink_.lost())
                 return;
-            lost_ = true;
             sink_.close();
             sinkOpen_ = false;
+            missing_ = true;
             std::fprintf(stderr, "quarnex: the sound device for %s was lost; trying the default device\n",
                          streamName_.c_str());
             nextTry_ = now;
@@ -228,13 +233,12 @@ private:
             return;
         std::string error;
         if (openSink(error)) {
-            lost_ = false;
+            missing_ = false;
             sink_.pause(paused_);
             std::fprintf(stderr, "quarnex: sound for %s is back\n", streamName_.c_str());
             return;
         }
-        nextTry_ = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                             std::chrono::duration<double>(kSoundRetrySeconds));
+        nextTry_ = now + kRetryPeriod;
     }
 
     std::unique_ptr<AudioSink> ownedSink_;  // the sink when the output has its own, gone last
@@ -244,7 +248,8 @@ private:
     std::mutex sinkMutex_;
     std::atomic<bool> open_{false};
     bool sinkOpen_ = false;
-    bool lost_ = false;
+    // No device since a failed open or a loss, reported once; cleared when one opens.
+    bool missing_ = false;
     bool paused_ = true;
     std::chrono::steady_clock::time_point nextTry_{};
     DoneNotice notice_;

@@ -15,6 +15,9 @@ enum WaveResult : int {
     kWaveOk = 0,
     kWaveFailed = 1,
     kWaveNoDevice = 2,
+    // From open: the system has no output now, but the stream is open all the same. It holds
+    // what is written and plays it once a device appears; close it like any open stream.
+    kWaveWaitingForDevice = 3,
     kWaveInvalidHandle = 5,
 };
 
@@ -38,7 +41,7 @@ public:
     static constexpr int kSampleRate = kAudioRate;
 
     virtual ~QueuedWaveOut() = default;
-    // Opens the device running.
+    // Opens the device running; kWaveWaitingForDevice where the output waits for a device.
     virtual int open(DoneNotice notice) = 0;
     virtual int pause() = 0;
     virtual int restart() = 0;

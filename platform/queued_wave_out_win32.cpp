@@ -2,8 +2,10 @@
 // the device marks each one done and signals the event, and the notifier thread takes the done
 // buffers from the front of the list and hands them back. The device is opened at the first
 // open and closed with the output: closing the stream resets it and hands the buffers back, so
-// a tune switch never waits for the system to close and open a device.
+// a tune switch never waits for the system to close and open a device. Without a device the
+// buffers wait in the list and the notifier tries the default device every second.
 #include "platform/platform_win32.h"
+#include "platform/sound_retry.h"
 
 #include <windows.h>
 
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace quarnex {
 
@@ -41,7 +44,10 @@ void reportFailure(const char* step, MMRESULT result)
 
 class Win32QueuedWaveOut final : public QueuedWaveOut {
 public:
-    Win32QueuedWaveOut() : event_(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {}
+    explicit Win32QueuedWaveOut(const OutputGain* gain)
+        : gain_(gain), event_(CreateEventA(nullptr, FALSE, FALSE, nullptr))
+    {
+    }
     ~Win32QueuedWaveOut() override
     {
         close();
@@ -55,23 +61,30 @@ public:
     {
         if (attached_ || event_ == nullptr)
             return kWaveFailed;
-        if (handle_ == nullptr) {
-            const int opened = openDevice();
-            if (opened != kWaveOk)
-                return opened;
-        } else {
-            waveOutRestart(handle_);
+        bool haveDevice = false;
+        {
+            std::lock_guard lock(mutex_);
+            // While a device is missing the notifier keeps trying; a new tune does not add a try.
+            if (handle_ == nullptr && !missing_ && !openDevice(true)) {
+                missing_ = true;
+                nextTry_ = GetTickCount64() + kRetryMs;
+            }
+            haveDevice = handle_ != nullptr;
+            if (haveDevice)
+                waveOutRestart(handle_);
+            paused_ = false;
         }
         notice_ = std::move(notice);
         stopping_.store(false);
         attached_ = true;
         notifier_ = std::thread([this] { deliverNotices(); });
-        return kWaveOk;
+        return haveDevice ? kWaveOk : kWaveWaitingForDevice;
     }
 
-    int pause() override { return attached_ ? waveResultOf(waveOutPause(handle_)) : kWaveInvalidHandle; }
-    int restart() override { return attached_ ? waveResultOf(waveOutRestart(handle_)) : kWaveInvalidHandle; }
+    int pause() override { return setPaused(true); }
+    int restart() override { return setPaused(false); }
 
+    // Without a device the buffer waits in its slot until one opens.
     int write(WaveHeader& header) override
     {
         std::lock_guard lock(mutex_);
@@ -84,39 +97,64 @@ public:
         slot.data = WAVEHDR{};
         // The device only reads the samples.
         slot.data.lpData = reinterpret_cast<LPSTR>(const_cast<int16_t*>(header.samples));
-        slot.data.dwBufferLength = static_cast<DWORD>(header.sampleCount * sizeof(int16_t));
-        MMRESULT result = waveOutPrepareHeader(handle_, &slot.data, sizeof slot.data);
-        if (result == MMSYSERR_NOERROR) {
-            result = waveOutWrite(handle_, &slot.data, sizeof slot.data);
-            if (result != MMSYSERR_NOERROR)
-                waveOutUnprepareHeader(handle_, &slot.data, sizeof slot.data);
+        if (gain_ != nullptr && !gain_->unity()) {
+            // Grows to the largest buffer once, then is reused.
+            if (slot.scaled.size() < header.sampleCount)
+                slot.scaled.resize(header.sampleCount);
+            gain_->apply(header.samples, slot.scaled.data(), header.sampleCount);
+            slot.data.lpData = reinterpret_cast<LPSTR>(slot.scaled.data());
         }
-        if (result != MMSYSERR_NOERROR)
-            return waveResultOf(result);
+        slot.data.dwBufferLength = static_cast<DWORD>(header.sampleCount * sizeof(int16_t));
+        slot.written = false;
+        if (handle_ != nullptr) {
+            const MMRESULT result = writeSlot(slot);
+            if (result != MMSYSERR_NOERROR)
+                return waveResultOf(result);
+        }
         ++count_;
         return kWaveOk;
     }
 
-    // The device marks every written buffer done; the notifier hands them back.
-    int reset() override { return attached_ ? waveResultOf(waveOutReset(handle_)) : kWaveInvalidHandle; }
+    // The device marks every written buffer done, and so do we the waiting ones; the notifier
+    // hands them back.
+    int reset() override
+    {
+        if (!attached_)
+            return kWaveInvalidHandle;
+        std::lock_guard lock(mutex_);
+        return handBackAll();
+    }
 
     // Detaches the stream: every buffer comes back before this returns; the device stays open.
     int close() override
     {
         if (!attached_)
             return kWaveInvalidHandle;
-        const MMRESULT result = waveOutReset(handle_);
+        int result = kWaveOk;
+        {
+            std::lock_guard lock(mutex_);
+            result = handBackAll();
+        }
         stopping_.store(true);
         SetEvent(event_);
         notifier_.join();
         attached_ = false;
         notice_ = nullptr;
-        return waveResultOf(result);
+        return result;
     }
 
 private:
-    // Opens the default device, reporting a failure on stderr.
-    int openDevice()
+    static constexpr ULONGLONG kRetryMs = ULONGLONG(kSoundRetrySeconds * 1000);
+
+    struct Slot {
+        WAVEHDR data{};
+        WaveHeader* header = nullptr;
+        bool written = false;         // to the device; a waiting buffer is not
+        std::vector<int16_t> scaled;  // the samples with the gain, when it is not unity
+    };
+
+    // Opens the default device; a failure gives a line on stderr when report is set.
+    bool openDevice(bool report)
     {
         WAVEFORMATEX format{};
         format.wFormatTag = WAVE_FORMAT_PCM;
@@ -129,17 +167,72 @@ private:
         const MMRESULT result = waveOutOpen(&handle, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(event_), 0,
                                             CALLBACK_EVENT);
         if (result != MMSYSERR_NOERROR) {
-            reportFailure("cannot open the default output device", result);
-            return waveResultOf(result);
+            if (report)
+                reportFailure("cannot open the default output device", result);
+            return false;
         }
         handle_ = handle;
-        return kWaveOk;
+        return true;
     }
 
-    struct Slot {
-        WAVEHDR data{};
-        WaveHeader* header = nullptr;
-    };
+    // Caller holds mutex_.
+    MMRESULT writeSlot(Slot& slot)
+    {
+        MMRESULT result = waveOutPrepareHeader(handle_, &slot.data, sizeof slot.data);
+        if (result == MMSYSERR_NOERROR) {
+            result = waveOutWrite(handle_, &slot.data, sizeof slot.data);
+            if (result != MMSYSERR_NOERROR)
+                waveOutUnprepareHeader(handle_, &slot.data, sizeof slot.data);
+        }
+        slot.written = result == MMSYSERR_NOERROR;
+        return result;
+    }
+
+    int setPaused(bool paused)
+    {
+        if (!attached_)
+            return kWaveInvalidHandle;
+        std::lock_guard lock(mutex_);
+        paused_ = paused;
+        if (handle_ == nullptr)
+            return kWaveOk;
+        return waveResultOf(paused ? waveOutPause(handle_) : waveOutRestart(handle_));
+    }
+
+    // Caller holds mutex_.
+    int handBackAll()
+    {
+        for (int i = 0; i < count_; ++i) {
+            Slot& slot = slots_[(first_ + i) % kSlots];
+            if (!slot.written)
+                slot.data.dwFlags |= WHDR_DONE;
+        }
+        SetEvent(event_);
+        return handle_ != nullptr ? waveResultOf(waveOutReset(handle_)) : kWaveOk;
+    }
+
+    // Every kRetryMs while there is no device: the default device is tried, and the waiting
+    // buffers go to it in their order.
+    void keepDeviceAlive()
+    {
+        std::lock_guard lock(mutex_);
+        if (handle_ != nullptr || stopping_.load() || GetTickCount64() < nextTry_)
+            return;
+        if (!openDevice(false)) {
+            nextTry_ = GetTickCount64() + kRetryMs;
+            return;
+        }
+        missing_ = false;
+        if (paused_)
+            waveOutPause(handle_);
+        // A buffer that a reset has marked done goes back without being played.
+        for (int i = 0; i < count_; ++i) {
+            Slot& slot = slots_[(first_ + i) % kSlots];
+            if ((slot.data.dwFlags & WHDR_DONE) == 0)
+                writeSlot(slot);
+        }
+        std::fprintf(stderr, "quarnex: sound for the intro tunes is back\n");
+    }
 
     // Hands back the done buffers at the front of the list, in writing order; after close has
     // reset the device, every buffer is done, and the thread ends once all are handed back.
@@ -158,7 +251,8 @@ private:
                     const DWORD flags = *static_cast<volatile DWORD*>(&front.data.dwFlags);
                     if ((flags & WHDR_DONE) == 0)
                         break;
-                    waveOutUnprepareHeader(handle_, &front.data, sizeof front.data);
+                    if (front.written)
+                        waveOutUnprepareHeader(handle_, &front.data, sizeof front.data);
                     done = front.header;
                     first_ = (first_ + 1) % kSlots;
                     --count_;
@@ -170,16 +264,22 @@ private:
                 if (count_ == 0)
                     return;
             }
+            keepDeviceAlive();
         }
     }
 
+    const OutputGain* gain_;
     HANDLE event_ = nullptr;
-    HWAVEOUT handle_ = nullptr;
-    bool attached_ = false;  // a stream is using the device
+    HWAVEOUT handle_ = nullptr;  // set by open or, once a missing device appears, the notifier
+    bool attached_ = false;      // a stream is using the device
+    // No device since a failed open, reported once; cleared when one opens.
+    bool missing_ = false;
+    bool paused_ = false;
+    ULONGLONG nextTry_ = 0;
     DoneNotice notice_;
     std::thread notifier_;
     std::atomic<bool> stopping_{false};
-    // Guards the slots; the device writes only their flags.
+    // Guards the slots, the handle and the pause; the device writes only the slots' flags.
     std::mutex mutex_;
     Slot slots_[kSlots];
     int first_ = 0;
@@ -188,9 +288,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<QueuedWaveOut> createWin32QueuedWaveOut()
+std::unique_ptr<QueuedWaveOut> createWin32QueuedWaveOut(const OutputGain* gain)
 {
-    return std::make_unique<Win32QueuedWaveOut>();
+    return std::make_unique<Win32QueuedWaveOut>(gain);
 }
 
 }  // namespace quarnex

@@ -23,10 +23,11 @@ void SidPlayer::sidPlay(const uint8_t* image, size_t size, int song)
 
     stopping_.store(false, std::memory_order_release);
     const int opened = device_.open([this](WaveHeader& header) { bufferDone(header); });
-    open_ = opened == kWaveOk;
+    // A stream that waits for a device plays what is queued once one appears.
+    open_ = opened == kWaveOk || opened == kWaveWaitingForDevice;
     if (open_)
         device_.pause();
-    else
+    if (opened != kWaveOk)
         showError(opened);
     for (int buffer = 0; buffer < 2; ++buffer) {
         records_[buffer] = HandlerRecord{};

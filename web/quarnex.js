@@ -221,7 +221,7 @@ Module.qx = {
   keyOf(event) {
     const keys = { Escape: 0x1B, KeyQ: 0x1B, ArrowUp: 0x26, ArrowDown: 0x28, PageUp: 0x21, PageDown: 0x22, Home: 0x24,
                    End: 0x23, Numpad8: 0x26, Numpad2: 0x28, Numpad9: 0x21, Numpad3: 0x22, Numpad7: 0x24, Numpad1: 0x23,
-                   Digit0: 0x79, Minus: 0x7A, Equal: 0x7B };
+                   Digit0: 0x79, Minus: 0x7A, Equal: 0x7B, KeyM: 0x4D };
     for (let i = 1; i <= 12; ++i) keys['F' + i] = 0x6F + i;
     for (let i = 1; i <= 9; ++i) keys['Digit' + i] = 0x6F + i;
     return keys[event.code] || 0;

@@ -7,7 +7,8 @@ program=$1
 failures=0
 
 # One argument names an issue file; two, or one beside --issue, are too many.
-for arguments in "--frob" "--scale=huge" "--issue=" "one.qnx two.qnx" "--issue=issue51 issue51.qnx"; do
+for arguments in "--frob" "--scale=huge" "--issue=" "one.qnx two.qnx" "--issue=issue51 issue51.qnx" \
+  "--volume=101" "--volume=x"; do
   status=0
   # shellcheck disable=SC2086
   output=$("$program" $arguments 2>&1 >/dev/null) || status=$?

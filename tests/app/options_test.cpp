@@ -110,6 +110,34 @@ TEST(OptionsTest, WhereTheReaderStarts)
     EXPECT_EQ(parse({"--skip-intro=yes"}).error, "--skip-intro takes no value");
 }
 
+TEST(OptionsTest, TheVolume)
+{
+    struct Case {
+        std::vector<std::string_view> arguments;
+        int volume;
+    };
+    const Case cases[] = {
+        {{}, 100},
+        {{"--volume=0"}, 0},
+        {{"--volume", "50"}, 50},
+        {{"--volume=100"}, 100},
+        {{"--volume=20", "--volume=70"}, 70},
+    };
+    for (const Case& c : cases) {
+        const Options options = parse(c.arguments);
+        EXPECT_EQ(options.action, Options::Action::kRun) << options.error;
+        EXPECT_EQ(options.volume, c.volume);
+    }
+    for (const std::string_view wrong : {"101", "-1", "x", "", "50.5", "1e9"}) {
+        const std::string argument = "--volume=" + std::string(wrong);
+        const Options options = parse({argument});
+        EXPECT_EQ(options.action, Options::Action::kUsageError) << wrong;
+        EXPECT_EQ(options.error, "'--volume' takes a whole number from 0 to 100, not '" + std::string(wrong) + "'")
+            << wrong;
+    }
+    EXPECT_EQ(parse({"--volume"}).error, "--volume needs a value (N)");
+}
+
 TEST(OptionsTest, ErrorsNameTheArgument)
 {
     EXPECT_EQ(parse({"--frobnicate"}).error, "unknown option '--frobnicate'");
@@ -126,8 +154,8 @@ TEST(OptionsTest, HelpNamesEveryOptionAndTheVersionIsOneLine)
 {
     const std::string help = usageText();
     for (const char* option : {"--fullscreen", "--window", "--scale=MODE", "sharp", "integer", "nearest", "smooth",
-                               "--issue=DIR", "--article=N", "--skip-intro", "--help", "--version", "Alt+Enter",
-                               "ISSUE_FILE"})
+                               "--issue=DIR", "--article=N", "--skip-intro", "--volume=N", "--help", "--version",
+                               "Alt+Enter", "M mutes", "ISSUE_FILE"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     const std::string version = versionText();
     EXPECT_EQ(version.rfind("quarnex ", 0), 0u);

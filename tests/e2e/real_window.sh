@@ -4,11 +4,14 @@
 #     Then: leaves the intro, switches menus, opens an article, scrolls with the wheel and the
 #     keypad's navigation keys, switches skin, counts the frames presented per second, and
 #     quits with the quit button. Pages are compared with the same pages drawn headless; the
-#     sound captured through SDL's file-writing audio driver must not be silence.
+#     sound captured through SDL's file-writing audio driver must not be silence, and is
+#     silence with --volume=0 and after the mute key M.
 #  2. Screens of 1024 x 768, 1920 x 1080 and 2560 x 1440 under a window manager: the reader is
 #     compared with the headless frame scaled by the magazine's own rule; at 1920 x 1080
 #     Alt+Enter goes to a window and back, and the window's close button ends the magazine.
-#  3. No sound device: the magazine starts, shows the error box once, runs and quits.
+#  3. No sound device: the magazine starts, shows the error box once and runs on behind it, and
+#     quits; the box ends with the magazine, also when the magazine is killed; a device that
+#     comes later plays the tune without a restart.
 set -euo pipefail
 build=$1
 tool="$build/tools/quarnex-tool/quarnex-tool"
@@ -185,6 +188,29 @@ expect_exit "the quit button"
 rms=$(sox -t raw -r 44100 -e signed -b 16 -c 2 "$work/audio.raw" -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}')
 note "captured sound RMS amplitude $rms"
 awk -v r="$rms" 'BEGIN { exit !(r > 0.001) }' || fail "the captured sound is silence"
+
+# The volume and the mute key reach what the sound device is given.
+# peak FILE TRIM...: the largest sample of the part of FILE that sox's trim takes.
+peak() {
+  local file=$1; shift
+  sox -t raw -r 44100 -e signed -b 16 -c 2 "$file" -n trim "$@" stat 2>&1 | awk '/Maximum amplitude/ {print $3}'
+}
+SDL_DISKAUDIOFILE="$work/quiet.raw" start_app quiet --skip-intro --volume=0
+sleep 4
+press Escape
+expect_exit "Escape at volume 0"
+quiet=$(peak "$work/quiet.raw" 0)
+[ "$quiet" = 0.000000 ] || fail "--volume=0 is not silent: peak $quiet"
+SDL_DISKAUDIOFILE="$work/muted.raw" start_app muted --skip-intro
+sleep 4
+press m
+sleep 3
+press Escape
+expect_exit "Escape after muting"
+loud=$(peak "$work/muted.raw" 2 1)
+muted=$(peak "$work/muted.raw" -1.5 1)
+note "volume 0: peak $quiet; before M: peak $loud, after M: peak $muted"
+awk -v l="$loud" -v m="$muted" 'BEGIN { exit !(l > 0.01 && m == 0) }' || fail "M does not mute the sound"
 stop_x
 
 # ---- 2. Larger screens: sharp scaling; Alt+Enter both ways and the close button -------------
@@ -235,11 +261,20 @@ export SDL_AUDIODRIVER=quarnex-no-such-driver
 start_app no-sound
 # The box's window, by its title "Error".
 error_box() { xwininfo -root -tree | awk '$2 == "\"Error\":" && !found {found = $1} END {print found}'; }
-box=
-for _ in $(seq 100); do box=$(error_box); [ -n "$box" ] && break; sleep 0.1; done
-[ -n "$box" ] || fail "no error box for the missing sound device"
+wait_for_box() {
+  box=
+  for _ in $(seq 100); do box=$(error_box); [ -n "$box" ] && break; sleep 0.1; done
+  [ -n "$box" ] || fail "no error box for the missing sound device"
+}
+# The box's process, and the helper SDL forks for it.
+box_processes() { pgrep -f -- '--quarnex-error-box-process' || true; }
+wait_for_box
 sleep 0.5
 shot error-box
+# The magazine goes on behind the box.
+fps=$(presents_per_second 2)
+note "with the error box up: $fps frames presented per second"
+awk -v f="$fps" 'BEGIN { exit !(f >= 20) }' || fail "the magazine stands still behind the error box ($fps frames a second)"
 xdotool windowactivate "$box" 2>/dev/null || true
 xdotool key Return
 sleep 2
@@ -254,6 +289,47 @@ expect_exit "Escape in the reader without sound"
 grep -q "^quarnex: no sound for the intro tunes: no audio driver (SDL_AUDIODRIVER=quarnex-no-such-driver): " "$log" ||
   fail "no line naming the missing driver"
 [ "$(grep -c "^quarnex: no sound for the reader's music: " "$log")" -eq 1 ] || fail "not one line for the music"
+[ "$(wc -l <"$log")" -eq 2 ] || fail "more than one line a stream: $(cat "$log")"
 note "no sound device: $(grep -c '^quarnex: no sound' "$log") lines on stderr, one error box"
+
+# The box goes with the magazine, however the magazine ends: by its own end with the box up,
+# and killed.
+start_app box-at-end
+wait_for_box
+magazine=$(xdotool search --class '^quarnex$' | head -1)
+xdotool windowactivate "$magazine" 2>/dev/null || true
+for _ in 1 2 3 4; do
+  press Escape
+  sleep 3
+  kill -0 "$app_pid" 2>/dev/null || break
+done
+expect_exit "Escape with the error box up"
+sleep 1
+[ -z "$(error_box)" ] || fail "the error box stayed after the magazine ended"
+[ -z "$(box_processes)" ] || fail "the error box's process stayed after the magazine ended"
+start_app box-killed
+wait_for_box
+kill -KILL "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+app_pid=
+for _ in $(seq 30); do [ -z "$(error_box)" ] && break; sleep 0.1; done
+[ -z "$(error_box)" ] || fail "the error box stayed after the magazine was killed"
+[ -z "$(box_processes)" ] || fail "the error box's process stayed after the magazine was killed"
+note "the error box ends with the magazine"
+
+# A device that is missing at the start and comes later: SDL's file-writing driver cannot open
+# its file in a folder that is not there yet. The intro tune plays once the folder exists.
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/later/sound.raw" start_app device-later
+wait_for_box
+mkdir "$work/later"
+sleep 4
+[ -s "$work/later/sound.raw" ] || fail "the sound did not come back when the device did"
+rms=$(sox -t raw -r 44100 -e signed -b 16 -c 1 "$work/later/sound.raw" -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}')
+note "a device that came later: RMS amplitude $rms"
+awk -v r="$rms" 'BEGIN { exit !(r > 0.001) }' || fail "the device that came later plays silence"
+grep -q "^quarnex: sound for the intro tunes is back$" "$log" || fail "no line for the sound coming back"
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+app_pid=
 stop_x
 note "passed"

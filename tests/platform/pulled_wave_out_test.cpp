@@ -35,18 +35,46 @@ bool eventually(Condition condition)
     return true;
 }
 
-TEST(PulledQueuedWaveOutTest, NoDeviceFailsTheOpenWithOneLine)
+// No device at the open: the stream opens all the same and holds what it is given; the
+// notifier tries the default device once a second, and the tune plays when one appears. One
+// line for the failure and one for the recovery, however many tries came between.
+TEST(PulledQueuedWaveOutTest, WithoutADeviceAtTheOpenTheTunePlaysWhenOneAppears)
 {
     ScriptedSink sink;
     sink.refuse = true;
     const std::unique_ptr<QueuedWaveOut> out = createPulledQueuedWaveOut(sink, "the intro tunes");
     testing::internal::CaptureStderr();
-    EXPECT_EQ(out->open([](WaveHeader&) {}), kWaveNoDevice);
-    WaveHeader header;
-    EXPECT_EQ(out->write(header), kWaveInvalidHandle);
-    EXPECT_EQ(out->close(), kWaveInvalidHandle);
+    std::atomic<int> notices{0};
+    EXPECT_EQ(out->open([&](WaveHeader&) { ++notices; }), kWaveWaitingForDevice);
+    std::vector<int16_t> samples(100, 5);
+    WaveHeader header{samples.data(), samples.size(), nullptr};
+    EXPECT_EQ(out->write(header), kWaveOk);
+    ASSERT_TRUE(eventually([&] { return sink.opens >= 2; })) << "tried again";
+    EXPECT_TRUE(sink.pull(10).empty());
+    sink.refuse = false;
+    ASSERT_TRUE(eventually([&] { return sink.isOpen() && !sink.paused; }));
+    EXPECT_EQ(sink.pull(100), samples) << "the buffer waited for the device";
+    ASSERT_TRUE(eventually([&] { return notices == 1; }));
+    EXPECT_EQ(out->close(), kWaveOk);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "quarnex: no sound for the intro tunes: the test device: refused\n");
+              "quarnex: no sound for the intro tunes: the test device: refused\n"
+              "quarnex: sound for the intro tunes is back\n");
+}
+
+// A tune switch while the device is missing neither fails nor adds a line: the new stream waits
+// like the old one.
+TEST(PulledQueuedWaveOutTest, TuneSwitchesDuringAnOutageWaitInSilence)
+{
+    ScriptedSink sink;
+    sink.refuse = true;
+    const std::unique_ptr<QueuedWaveOut> out = createPulledQueuedWaveOut(sink, "the intro tunes");
+    testing::internal::CaptureStderr();
+    for (int tune = 1; tune <= 3; ++tune) {
+        SCOPED_TRACE(tune);
+        EXPECT_EQ(out->open([](WaveHeader&) {}), kWaveWaitingForDevice);
+        EXPECT_EQ(out->close(), kWaveOk);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "quarnex: no sound for the intro tunes: the test device: refused\n");
 }
 
 struct QueuedRun {
@@ -112,8 +140,8 @@ TEST(PulledQueuedWaveOutTest, ALostDeviceIsReplacedAndTheSoundGoesOn)
     EXPECT_EQ(count(log, "quarnex: sound for the intro tunes is back"), 1) << log;
 }
 
-// With no device to be had the stream waits, trying a few times a second rather than
-// spinning, and keeps its pause; when a device appears it plays on.
+// With no device to be had the stream waits, trying once a second rather than spinning, and
+// keeps its pause; when a device appears it plays on.
 TEST(PulledQueuedWaveOutTest, WithoutAnyDeviceItRetriesCalmlyUntilOneReturns)
 {
     testing::internal::CaptureStderr();
@@ -167,21 +195,45 @@ std::vector<int16_t> countingRing(int frames)
     return ring;
 }
 
-TEST(PulledLoopingWaveOutTest, NoDeviceFailsTheOpenWithOneLine)
+// No device at the open: the output opens all the same, the position follows the clock from
+// the play on, the default device is tried once a second, and one that opens plays the ring
+// from where the music is by then.
+TEST(PulledLoopingWaveOutTest, WithoutADeviceAtTheOpenTheClockKeepsTimeUntilOneOpens)
 {
+    constexpr int kFrames = 44100;
+    const std::vector<int16_t> ring = countingRing(kFrames);
     ScriptedSink sink;
     sink.refuse = true;
     VirtualClock clock;
     const std::unique_ptr<LoopingWaveOut> out = createPulledLoopingWaveOut(sink, clock, "the reader's music");
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(out->open());
+    EXPECT_TRUE(out->open());
+    out->play(ring.data(), kFrames * 4);
+    clock.advance(0.5);
+    EXPECT_EQ(out->position(), 22050u * 4);
+    EXPECT_EQ(sink.opens, 1) << "no second try within a second";
+    clock.advance(0.5);
+    EXPECT_EQ(out->position(), 44100u * 4);
+    EXPECT_EQ(sink.opens, 2);
+    sink.refuse = false;
+    clock.advance(0.25);
+    out->position();
+    EXPECT_EQ(sink.opens, 2);
+    clock.advance(0.75);
+    EXPECT_EQ(out->position(), 88200u * 4);
+    EXPECT_EQ(sink.opens, 3);
+    EXPECT_TRUE(sink.isOpen());
+    EXPECT_EQ(sink.pull(2)[0], 0) << "two rings on: the ring's first frame";
+    out->reset();
+    out->close();
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "quarnex: no sound for the reader's music: the test device: refused\n");
+              "quarnex: no sound for the reader's music: the test device: refused\n"
+              "quarnex: sound for the reader's music is back\n");
 }
 
 // The device goes away while the ring plays: the position runs on with the clock, in silence,
 // so the player keeps rendering and the note bars keep moving; the default device is tried
-// again every quarter second and, once it opens, plays the ring from where the music is now.
+// again every second and, once it opens, plays the ring from where the music is now.
 TEST(PulledLoopingWaveOutTest, ALostDeviceLeavesTheClockToKeepTimeUntilANewOneOpens)
 {
     constexpr int kFrames = 44100;
@@ -203,19 +255,19 @@ TEST(PulledLoopingWaveOutTest, ALostDeviceLeavesTheClockToKeepTimeUntilANewOneOp
     EXPECT_EQ(sink.opens, 2);
     clock.advance(0.1);
     EXPECT_EQ(out->position(), 400u + 4410u * 4);
-    EXPECT_EQ(sink.opens, 2) << "no second try within a quarter second";
-    clock.advance(0.2);
-    EXPECT_EQ(out->position(), 400u + 13230u * 4);
+    EXPECT_EQ(sink.opens, 2) << "no second try within a second";
+    clock.advance(0.9);
+    EXPECT_EQ(out->position(), 400u + 44100u * 4);
     EXPECT_EQ(sink.opens, 3);
 
     sink.refuse = false;
-    clock.advance(0.25);
+    clock.advance(1.0);
     const uint64_t position = out->position();
-    EXPECT_EQ(position, 400u + 24255u * 4);
+    EXPECT_EQ(position, 400u + 88200u * 4);
     EXPECT_EQ(sink.opens, 4);
     played = sink.pull(4);
-    EXPECT_EQ(played[0], 100 + 24255);
-    EXPECT_EQ(played[2], 100 + 24256);
+    EXPECT_EQ(played[0], 100);
+    EXPECT_EQ(played[2], 101);
     EXPECT_EQ(out->position(), position + 8);
     out->reset();
     out->close();

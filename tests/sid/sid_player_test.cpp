@@ -20,10 +20,10 @@ public:
     int open(DoneNotice notice) override
     {
         calls.push_back("open");
-        if (openResult != kWaveOk)
+        if (openResult != kWaveOk && !openAnyway)
             return openResult;
         notice_ = std::move(notice);
-        return kWaveOk;
+        return openResult;
     }
     int pause() override { return record("pause"); }
     int restart() override { return record("restart"); }
@@ -57,6 +57,7 @@ public:
     }
 
     int openResult = kWaveOk;
+    bool openAnyway = false;  // open with openResult all the same
     int writeResult = kWaveOk;
     std::vector<std::string> calls;
     std::vector<std::vector<int16_t>> written;
@@ -147,6 +148,20 @@ TEST(SidPlayer, DeviceErrorsShowTheErrorBox)
         player.sidStop();
         EXPECT_EQ(device.calls, (std::vector<std::string>{"open"}));
         EXPECT_EQ(errors.texts, (std::vector<std::string>{std::string(waveErrorText(kWaveNoDevice))}));
+    }
+    {
+        // Open, but waiting for a device: the box, and the buffers queued to play when it comes.
+        RecordingWaveOut device;
+        device.openResult = kWaveWaitingForDevice;
+        device.openAnyway = true;
+        ErrorLog errors;
+        SidPlayer player(device, errors.box());
+        player.sidPlay(image.data(), image.size(), 0);
+        EXPECT_EQ(device.calls, (std::vector<std::string>{"open", "pause", "write", "write"}));
+        EXPECT_EQ(errors.texts, (std::vector<std::string>{"No audio output device is available."}));
+        player.sidResume();
+        device.finishOne();
+        EXPECT_EQ(device.written.size(), 3u) << "refilled as ever";
     }
     {
         RecordingWaveOut device;

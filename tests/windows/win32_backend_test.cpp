@@ -168,6 +168,28 @@ TEST_F(Win32WindowTest, FocusLossReleasesHeldKeys)
     EXPECT_EQ(keys.keyState(kKeyDown), 0);
 }
 
+// The error box stands beside the window: the window stays enabled and presents on while the
+// box is up, and the box goes when its owner does.
+TEST_F(Win32WindowTest, TheErrorBoxLeavesTheWindowRunningAndEndsWithItsOwner)
+{
+    auto boxes = std::make_unique<Win32ErrorBoxes>();
+    testing::internal::CaptureStderr();
+    boxes->show("No audio output device is available.");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: No audio output device is available.\n");
+    HWND box = nullptr;
+    for (int i = 0; i < 300 && box == nullptr; ++i) {
+        present();
+        box = FindWindowA("#32770", "Error");
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_NE(box, nullptr);
+    for (int i = 0; i < 10; ++i)
+        present();
+    EXPECT_TRUE(IsWindowEnabled(window)) << "the box disables nothing";
+    boxes.reset();
+    EXPECT_FALSE(IsWindow(box));
+}
+
 // The sound device is there when tests/windows/alsa gives Wine one.
 bool haveSoundDevice()
 {
@@ -232,17 +254,33 @@ TEST(Win32WaveOutTest, TheLoopingRingPlaysOnPastItsEnd)
     device->close();
 }
 
-TEST(Win32WaveOutTest, NoDeviceIsReportedNotFatal)
+// Without a device the SID stream is open all the same: what it is given waits and comes back
+// at close; the ring's position runs on with the clock.
+TEST(Win32WaveOutTest, WithoutADeviceTheStreamsWaitAndKeepTime)
 {
     if (haveSoundDevice())
         GTEST_SKIP() << "a sound device is there";
     const std::unique_ptr<QueuedWaveOut> queued = createWin32QueuedWaveOut();
-    EXPECT_EQ(queued->open([](WaveHeader&) {}), kWaveNoDevice);
-    WaveHeader header;
+    int returned = 0;
+    EXPECT_EQ(queued->open([&](WaveHeader&) { ++returned; }), kWaveWaitingForDevice);
+    std::vector<int16_t> samples(100, 1000);
+    WaveHeader header{samples.data(), samples.size(), nullptr};
+    EXPECT_EQ(queued->pause(), kWaveOk);
+    EXPECT_EQ(queued->write(header), kWaveOk);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(returned, 0) << "nothing plays the buffer";
+    EXPECT_EQ(queued->close(), kWaveOk);
+    EXPECT_EQ(returned, 1) << "close hands it back";
     EXPECT_EQ(queued->write(header), kWaveInvalidHandle);
-    EXPECT_EQ(queued->close(), kWaveInvalidHandle);
+
     const std::unique_ptr<LoopingWaveOut> looping = createWin32LoopingWaveOut();
-    EXPECT_FALSE(looping->open());
+    EXPECT_TRUE(looping->open());
+    std::vector<int16_t> ring(2 * 4410, 0);
+    looping->play(ring.data(), static_cast<uint32_t>(ring.size() * sizeof(int16_t)));
+    const uint64_t first = looping->position();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_GT(looping->position(), first + 4410u * 4) << "at least 0.1 s of the clock";
+    looping->reset();
     EXPECT_EQ(looping->position(), 0u);
 }
 
