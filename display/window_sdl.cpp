@@ -3,7 +3,8 @@
 // streaming texture and scaled by the card; without one it is scaled once by the FrameScaler
 // into the window's own surface. Either way the shared layout (sharp, integer, nearest or
 // smooth, 4:3 kept) places it, and it is presented at the frame pacer's rate. While the
-// window is minimised or hidden nothing is drawn: the loop waits for it to come back.
+// window is minimised, hidden or fully covered by other windows nothing is drawn: the loop
+// waits for it to show again (the music plays on).
 #include "display/display_sdl.h"
 #include "display/system_sdl.h"
 #include "display/row_converters.h"
@@ -21,7 +22,7 @@ namespace quarnex {
 
 namespace {
 
-// How long a hidden window sleeps between looks at its messages.
+// How long a hidden or covered window sleeps between looks at its messages.
 constexpr int kHiddenWaitMs = 250;
 // The window class (X11) and application id (Wayland) that the desktop entry names.
 constexpr const char* kWindowClass = "quarnex";
@@ -109,7 +110,7 @@ private:
     void handleWindowEvent(const SDL_WindowEvent& event);
     void handleKey(const SDL_KeyboardEvent& event);
     void pumpMessages();
-    void waitWhileHidden();
+    void waitWhileUnseen();
     void readHeldKeys();
     void updateActive();
     FramePoint frameAt(int x, int y) const;
@@ -121,6 +122,7 @@ private:
     FramePacer pacer_;
     bool videoStarted_ = false;
     bool hidden_ = false;
+    bool covered_ = false;  // fully covered by other windows, where the system says so
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
@@ -333,6 +335,8 @@ int SdlDisplay::openDisplay(std::string_view title, int width, int height)
     SDL_DisableScreenSaver();
     // The new window is taken as shown until the system says otherwise.
     hidden_ = false;
+    covered_ = false;
+    watchCovering(window_);
     updateActive();
     SDL_PumpEvents();
     readHeldKeys();
@@ -429,6 +433,7 @@ void SdlDisplay::handleWindowEvent(const SDL_WindowEvent& event)
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
         hidden_ = false;
+        covered_ = false;
         surfaceStale_ = true;
         updateActive();
         break;
@@ -476,6 +481,19 @@ void SdlDisplay::handleEvent(const SDL_Event& event)
     case SDL_WINDOWEVENT:
         handleWindowEvent(event.window);
         break;
+    case SDL_SYSWMEVENT:
+        switch (coveringIn(event)) {
+        case Covering::kFullyCovered:
+            covered_ = true;
+            break;
+        case Covering::kShowing:
+            covered_ = false;
+            surfaceStale_ = true;
+            break;
+        case Covering::kNoNews:
+            break;
+        }
+        break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         handleKey(event.key);
@@ -519,9 +537,9 @@ void SdlDisplay::pumpMessages()
     }
 }
 
-void SdlDisplay::waitWhileHidden()
+void SdlDisplay::waitWhileUnseen()
 {
-    while (window_ != nullptr && hidden_ && !closeRequested()) {
+    while (window_ != nullptr && (hidden_ || covered_) && !closeRequested()) {
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, kHiddenWaitMs) != 0)
             handleEvent(event);
@@ -664,7 +682,7 @@ int SdlDisplay::presentFrame(const uint32_t* pixels)
     if (window_ == nullptr)
         return 0;
     pumpMessages();
-    waitWhileHidden();
+    waitWhileUnseen();
     int shown = 1;
     if (window_ != nullptr && active()) {
         if (path_ == PresentPath::kWindowSurface) {
