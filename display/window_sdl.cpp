@@ -527,6 +527,7 @@ void SdlDisplay::handleEvent(const SDL_Event& event)
 void SdlDisplay::pumpMessages()
 {
     beginMessagePump();
+    keyboard_.beginPump();
     SDL_Event event;
     while (window_ != nullptr && SDL_PollEvent(&event))
         handleEvent(event);

@@ -66,6 +66,7 @@ private:
     void pumpEvents()
     {
         beginMessagePump();
+        keyboard_.beginPump();
         int event[4] = {};
         while (qxNextEvent(event))
             handle(event);

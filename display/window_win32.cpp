@@ -394,6 +394,7 @@ LRESULT Win32Display::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 void Win32Display::pumpMessages()
 {
     beginMessagePump();
+    keyboard_.beginPump();
     MSG message;
     while (window_ != nullptr && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&message);
