@@ -7,6 +7,11 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+
 namespace quarnex {
 
 namespace {
@@ -141,6 +146,22 @@ bool graphicsHardwareReachable(SDL_Window* window)
             return true;
     }
     return false;
+}
+
+void mapSurfacePages(SDL_Surface* surface)
+{
+#ifdef MADV_POPULATE_WRITE
+    const long page = sysconf(_SC_PAGESIZE);
+    if (surface == nullptr || surface->pixels == nullptr || page <= 0)
+        return;
+    const auto start = reinterpret_cast<uintptr_t>(surface->pixels);
+    const uintptr_t end = start + static_cast<uintptr_t>(surface->pitch) * static_cast<uintptr_t>(surface->h);
+    const uintptr_t first = start - start % static_cast<uintptr_t>(page);
+    // Writes nothing: only the page tables are filled, as the writes would fill them.
+    madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+#else
+    (void)surface;
+#endif
 }
 
 void watchCovering(SDL_Window* window)

@@ -630,6 +630,8 @@ bool SdlDisplay::drawOnSurface(const uint32_t* pixels)
     const RowConverter converter = converterOf(surface->format->format);
     if (converter == nullptr)
         return false;
+    if (surface != shownSurface_)
+        mapSurfacePages(surface);
     const FrameLayout layout = layoutFrame(settings_.scale, surface->w, surface->h, width(), height());
     const bool whole = surfaceStale_ || surface != shownSurface_ || !sameLayout(layout, shownLayout_);
     if (whole) {
