@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Runs the real magazine in X servers with real key and mouse events.
 #  1. 800 x 600, Escape held from before the start: the screen stays black until it is let go.
-#     Then: leaves the intro, switches menus, opens an article, scrolls with the wheel and the
-#     keypad's navigation keys, switches skin, counts the frames presented per second, and
-#     quits with the quit button. Pages are compared with the same pages drawn headless; the
-#     sound captured through SDL's file-writing audio driver must not be silence.
+#     Then: leaves the intro, switches menus, opens an article, scrolls with the wheel, the
+#     keypad's navigation keys and a Page Down tapped quicker than a frame, switches skin,
+#     counts the frames presented per second, and quits with the quit button. Pages are
+#     compared with the same pages drawn headless; the sound captured through SDL's
+#     file-writing audio driver must not be silence.
 #  2. Screens of 1024 x 768, 1920 x 1080 and 2560 x 1440 under a window manager: the reader is
 #     compared with the headless frame scaled by the magazine's own rule; at 1920 x 1080
 #     Alt+Enter goes to a window and back, and the window's close button ends the magazine;
@@ -200,6 +201,11 @@ press KP_Home
 sleep 0.5
 shot keypad-home
 compare_page keypad-home 14 --top 0 --skin 2
+# A tap shorter than a frame, down and up in one go, pages all the same.
+xdotool key Next
+sleep 0.5
+shot tap-page-down
+compare_page tap-page-down 14 --top 33 --skin 2
 
 fps=$(presents_per_second 5)
 note "reader at 800 x 600: $fps frames presented per second"
