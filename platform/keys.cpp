@@ -1,6 +1,7 @@
 #include "platform/keys.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace quarnex {
 
