@@ -5,23 +5,27 @@
 
 namespace quarnex {
 
+void ArticleStore::setArticle(int article, const ArticleLineAsset* lines, int rows)
+{
+    if (article < 1 || article > kArticleCount)
+        return;
+    lines_[article] = lines;
+    rows_[article] = lines != nullptr ? std::clamp(rows, 0, kArticleRows) : 0;
+}
+
+ArticleStore::Entry ArticleStore::at(int line, int article) const
+{
+    if (article < 1 || article > kArticleCount || line < 0 || line >= rows_[article])
+        return {};
+    const ArticleLineAsset& row = lines_[article][line];
+    return {row.text, row.colour, row.font, std::string_view(&row.marker, 1)};
+}
+
 void fillContent(ContentStore& content, const IssueBundle& issue)
 {
-    for (int article = 1; article <= kArticleCount; ++article) {
-        const ArticleAsset& asset = issue.articles[article];
-        // The table has rows 0..5000; an article with more rows keeps only those.
-        const int rows = std::clamp(asset.lines ? asset.rowCount : 0, 0, kArticleRows);
-        for (int row = 0; row < rows; ++row) {
-            const ArticleLineAsset& line = asset.lines[row];
-            ArticleStore::Entry& entry = content.articles.at(row, article);
-            entry.text = line.text;
-            entry.colour = line.colour;
-            entry.font = line.font;
-            entry.marker = std::string_view(&line.marker, 1);
-        }
-        for (int row = rows; row < kArticleRows; ++row)
-            content.articles.at(row, article) = {};
-    }
+    // The table has rows 0..5000; an article with more rows keeps only those.
+    for (int article = 1; article <= kArticleCount; ++article)
+        content.articles.setArticle(article, issue.articles[article].lines, issue.articles[article].rowCount);
 
     for (int i = 1; i <= kTickerTexts; ++i)
         content.tickerText[i] = issue.tickerText[i];

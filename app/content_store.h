@@ -5,7 +5,6 @@
 #include "issue/bundle.h"
 
 #include <cstddef>
-#include <memory>
 #include <string_view>
 
 namespace quarnex {
@@ -18,18 +17,24 @@ constexpr int kFirstArticle = 11;
 constexpr int kHelpArticle = 10;
 constexpr int kRulesArticle = 12;
 
-// Four parallel tables [line 0..5000][article 0..20]; the views point into the bundle.
-struct ArticleStore {
+// The articles' rows [line 0..5000][article 0..20], as four parallel tables of text, colour,
+// font and marker give them. Each row is read from the bundle, where the views point; rows
+// past an article's last one, and article 0, are empty.
+class ArticleStore {
+public:
     struct Entry {
         std::string_view text;
         std::string_view colour;
         std::string_view font;
         std::string_view marker;
     };
-    std::unique_ptr<Entry[]> entries = std::make_unique<Entry[]>(kArticleRows * (kArticleCount + 1));
+    // Rows 0..rows-1 of article 1..kArticleCount; rows is at most kArticleRows.
+    void setArticle(int article, const ArticleLineAsset* lines, int rows);
+    Entry at(int line, int article) const;
 
-    Entry& at(int line, int article) { return entries[line * (kArticleCount + 1) + article]; }
-    const Entry& at(int line, int article) const { return entries[line * (kArticleCount + 1) + article]; }
+private:
+    const ArticleLineAsset* lines_[kArticleCount + 1] = {};
+    int rows_[kArticleCount + 1] = {};
 };
 
 struct ContentStore {

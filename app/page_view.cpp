@@ -81,7 +81,7 @@ void PageView::loadArticle(int n)
     reader_.lineCount = 4999;
     // Row 5000 is never examined; a later END line replaces the count of an earlier one.
     for (int row = 0; row < kViewRows - 1; ++row) {
-        const ArticleStore::Entry& entry = content_.articles.at(row, n);
+        const ArticleStore::Entry entry = content_.articles.at(row, n);
         if (entry.text.substr(0, 5) == "<END>") {
             reader_.lineCount = row;
             // The END row keeps the previous article's cells, which are never drawn; its rule

@@ -115,6 +115,7 @@ int HeadlessDisplay::presentFrame(const uint32_t* pixels)
         return 0;
     const int frameNumber = frameCount();
     beginMessagePump();
+    keyboard_.beginPump();
     while (nextEvent_ < script_.size() && script_[nextEvent_].frame <= frameNumber && open_)
         deliver(script_[nextEvent_++]);
 

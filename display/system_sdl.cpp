@@ -7,6 +7,11 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+
 namespace quarnex {
 
 namespace {
@@ -29,14 +34,18 @@ constexpr KeyPlace kKeyPlaces[] = {
     {SDL_SCANCODE_KP_1, XK_KP_End},   {SDL_SCANCODE_M, XK_m},
 };
 
+// The window's X11 facts, or false on other video drivers.
+bool x11InfoOf(SDL_Window* window, SDL_SysWMinfo& info)
+{
+    SDL_VERSION(&info.version);
+    return window != nullptr && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+}
+
 // The X server's connection of the window, or nullptr on other video drivers.
 Display* x11DisplayOf(SDL_Window* window)
 {
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-        return nullptr;
-    return info.info.x11.display;
+    return x11InfoOf(window, info) ? info.info.x11.display : nullptr;
 }
 
 }  // namespace
@@ -138,6 +147,45 @@ bool graphicsHardwareReachable(SDL_Window* window)
             return true;
     }
     return false;
+}
+
+void mapSurfacePages(SDL_Surface* surface)
+{
+#ifdef MADV_POPULATE_WRITE
+    const long page = sysconf(_SC_PAGESIZE);
+    if (surface == nullptr || surface->pixels == nullptr || page <= 0)
+        return;
+    const auto start = reinterpret_cast<uintptr_t>(surface->pixels);
+    const uintptr_t end = start + static_cast<uintptr_t>(surface->pitch) * static_cast<uintptr_t>(surface->h);
+    const uintptr_t first = start - start % static_cast<uintptr_t>(page);
+    // Writes nothing: only the page tables are filled, as the writes would fill them.
+    madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+#else
+    (void)surface;
+#endif
+}
+
+void watchCovering(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    if (!x11InfoOf(window, info))
+        return;
+    // Added to the events SDL selected on its window: selecting replaces the whole mask.
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) == 0)
+        return;
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    XSelectInput(info.info.x11.display, info.info.x11.window, attributes.your_event_mask | VisibilityChangeMask);
+}
+
+Covering coveringIn(const SDL_Event& event)
+{
+    if (event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr || event.syswm.msg->subsystem != SDL_SYSWM_X11)
+        return Covering::kNoNews;
+    const XEvent& x = event.syswm.msg->msg.x11.event;
+    if (x.type != VisibilityNotify)
+        return Covering::kNoNews;
+    return x.xvisibility.state == VisibilityFullyObscured ? Covering::kFullyCovered : Covering::kShowing;
 }
 
 }  // namespace quarnex

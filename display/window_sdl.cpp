@@ -3,7 +3,8 @@
 // streaming texture and scaled by the card; without one it is scaled once by the FrameScaler
 // into the window's own surface. Either way the shared layout (sharp, integer, nearest or
 // smooth, 4:3 kept) places it, and it is presented at the frame pacer's rate. While the
-// window is minimised or hidden nothing is drawn: the loop waits for it to come back.
+// window is minimised, hidden or fully covered by other windows nothing is drawn: the loop
+// waits for it to show again (the music plays on).
 #include "display/display_sdl.h"
 #include "display/system_sdl.h"
 #include "display/row_converters.h"
@@ -24,7 +25,7 @@ namespace quarnex {
 
 namespace {
 
-// How long a hidden window sleeps between looks at its messages.
+// How long a hidden or covered window sleeps between looks at its messages.
 constexpr int kHiddenWaitMs = 250;
 // The window class (X11) and application id (Wayland) that the desktop entry names.
 constexpr const char* kWindowClass = "quarnex";
@@ -115,7 +116,7 @@ private:
     void handleWindowEvent(const SDL_WindowEvent& event);
     void handleKey(const SDL_KeyboardEvent& event);
     void pumpMessages();
-    void waitWhileHidden();
+    void waitWhileUnseen();
     void readHeldKeys();
     void updateActive();
     FramePoint frameAt(int x, int y) const;
@@ -127,6 +128,7 @@ private:
     FramePacer pacer_;
     bool videoStarted_ = false;
     bool hidden_ = false;
+    bool covered_ = false;  // fully covered by other windows, where the system says so
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
@@ -275,6 +277,8 @@ int SdlDisplay::openDisplay(std::string_view title, int width, int height)
     SDL_DisableScreenSaver();
     // The new window is taken as shown until the system says otherwise.
     hidden_ = false;
+    covered_ = false;
+    watchCovering(window_);
     updateActive();
     SDL_PumpEvents();
     readHeldKeys();
@@ -453,6 +457,7 @@ void SdlDisplay::handleWindowEvent(const SDL_WindowEvent& event)
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
         hidden_ = false;
+        covered_ = false;
         surfaceStale_ = true;
         updateActive();
         break;
@@ -500,6 +505,19 @@ void SdlDisplay::handleEvent(const SDL_Event& event)
     case SDL_WINDOWEVENT:
         handleWindowEvent(event.window);
         break;
+    case SDL_SYSWMEVENT:
+        switch (coveringIn(event)) {
+        case Covering::kFullyCovered:
+            covered_ = true;
+            break;
+        case Covering::kShowing:
+            covered_ = false;
+            surfaceStale_ = true;
+            break;
+        case Covering::kNoNews:
+            break;
+        }
+        break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         handleKey(event.key);
@@ -533,6 +551,7 @@ void SdlDisplay::handleEvent(const SDL_Event& event)
 void SdlDisplay::pumpMessages()
 {
     beginMessagePump();
+    keyboard_.beginPump();
     SDL_Event event;
     while (window_ != nullptr && SDL_PollEvent(&event))
         handleEvent(event);
@@ -543,9 +562,9 @@ void SdlDisplay::pumpMessages()
     }
 }
 
-void SdlDisplay::waitWhileHidden()
+void SdlDisplay::waitWhileUnseen()
 {
-    while (window_ != nullptr && hidden_ && !closeRequested()) {
+    while (window_ != nullptr && (hidden_ || covered_) && !closeRequested()) {
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, kHiddenWaitMs) != 0)
             handleEvent(event);
@@ -635,6 +654,8 @@ bool SdlDisplay::drawOnSurface(const uint32_t* pixels)
     const RowConverter converter = converterOf(surface->format->format);
     if (converter == nullptr)
         return false;
+    if (surface != shownSurface_)
+        mapSurfacePages(surface);
     const FrameLayout layout = layoutFrame(settings_.scale, surface->w, surface->h, width(), height());
     const bool whole = surfaceStale_ || surface != shownSurface_ || !sameLayout(layout, shownLayout_);
     if (whole) {
@@ -688,7 +709,7 @@ int SdlDisplay::presentFrame(const uint32_t* pixels)
     if (window_ == nullptr)
         return 0;
     pumpMessages();
-    waitWhileHidden();
+    waitWhileUnseen();
     int shown = 1;
     if (window_ != nullptr && active()) {
         if (path_ == PresentPath::kWindowSurface) {

@@ -68,6 +68,7 @@ private:
     void pumpEvents()
     {
         beginMessagePump();
+        keyboard_.beginPump();
         int event[4] = {};
         while (qxNextEvent(event))
             handle(event);

@@ -409,6 +409,7 @@ bool Win32Display::handleMouse(UINT message, WPARAM wParam, LPARAM lParam)
 void Win32Display::pumpMessages()
 {
     beginMessagePump();
+    keyboard_.beginPump();
     MSG message;
     while (window_ != nullptr && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&message);

@@ -63,4 +63,16 @@ KeyCode XKeysymToKeycode(Display* display, KeySym keysym)
     return function(display, keysym);
 }
 
+Status XGetWindowAttributes(Display* display, Window window, XWindowAttributes* attributes)
+{
+    static const auto function = xlibFunction(&XGetWindowAttributes, "XGetWindowAttributes");
+    return function(display, window, attributes);
+}
+
+int XSelectInput(Display* display, Window window, long events)
+{
+    static const auto function = xlibFunction(&XSelectInput, "XSelectInput");
+    return function(display, window, events);
+}
+
 }  // extern "C"

@@ -58,7 +58,7 @@ struct FrameBuffer {
 struct SkinImage {
     int width = kFrameWidth;
     int height = kFrameHeight;
-    std::vector<uint32_t> indexImage;
+    std::vector<uint8_t> indexImage;
     std::array<uint32_t, 256> palette{};
 };
 

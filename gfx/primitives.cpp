@@ -23,8 +23,8 @@ void composeSkinBackgrounds(Skins& skins, int sx, int sy, int dx, int dy, int tx
         const int destRow = ty + (r - sy);
         for (int c = sx; c <= sx + dx; ++c) {
             const int destCol = tx + (c - sx);
-            skins.background[1].at(destCol, destRow) = image1.palette[image1.indexImage[r * image1.width + c] & 0xFF];
-            skins.background[2].at(destCol, destRow) = image2.palette[image2.indexImage[r * image2.width + c] & 0xFF];
+            skins.background[1].at(destCol, destRow) = image1.palette[image1.indexImage[r * image1.width + c]];
+            skins.background[2].at(destCol, destRow) = image2.palette[image2.indexImage[r * image2.width + c]];
         }
     }
 }

@@ -15,6 +15,7 @@ public:
     static constexpr int kPhysicalKeys = 512;
 
     explicit KeyboardTracker(KeyStates& keys) : keys_(keys) {}
+    void beginPump() { keys_.beginPump(); }
     // A press seen as it happened; virtualKey 0 means none of the magazine's keys.
     void press(int physicalKey, int virtualKey);
     // A key found down when the focus arrived. The system may never report its release, so

@@ -20,9 +20,14 @@ enum VirtualKey : int {
 
 // Per-key 16-bit state words: bit 15 while the key is down, bit 0 when it went down since
 // the previous query of that key. A query clears bit 0. Only real transitions set bit 0;
-// backends drop auto-repeat before calling keyDown.
+// backends drop auto-repeat before calling keyDown. A key that went down and up within one
+// pump of the window's messages (a tap shorter than a frame) reads as newly pressed (0x8001)
+// at its first query before the next pump, as if it were still down.
 class KeyStates {
 public:
+    // The backend starts taking the window's messages for a frame: a tap of the previous
+    // pump has had its frame.
+    void beginPump();
     void keyDown(int key);
     // A key found down without its press being seen (held when the window got the focus):
     // held, but not newly pressed.
@@ -32,6 +37,8 @@ public:
 
 private:
     uint16_t words_[256] = {};
+    bool downInPump_[256] = {};
+    bool tapped_[256] = {};
 };
 
 inline bool newlyPressed(uint16_t stateWord) { return stateWord == 0x8001; }

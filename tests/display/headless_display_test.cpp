@@ -99,19 +99,40 @@ TEST(HeadlessDisplayTest, EventsOfFrameNArriveInPresentNumberN)
     }
 }
 
-// A tap inside one frame's pump, and a key tapped the same way: the button reads as pressed
-// through that frame only; the key's word says it went down (bit 0) but is not down now, so
-// it counts as held (the arrows move the page once) and not as newly pressed.
+// A tap inside one frame's pump: the button reads as pressed through that frame only, and a
+// key tapped the same way reads as newly pressed once, like a press held over the frame.
 TEST(HeadlessDisplayTest, ATapInsideOneFrameIsSeenForThatFrame)
 {
-    ScriptedRun run("1 left-down\n1 left-up\n1 key-down down\n1 key-up down\n");
-    const int left[] = {0, 1, 0};
-    for (int i = 0; i < 3; ++i) {
+    ScriptedRun run("1 left-down\n1 left-up\n1 key-down down\n1 key-up down\n1 key-down page-down\n"
+                    "1 key-up page-down\n3 key-down f5\n3 key-up f5\n");
+    const struct {
+        int left;
+        uint16_t down, pageDown, f5;
+    } after[] = {
+        {0, 0, 0, 0},
+        {1, 0x8001, 0x8001, 0},
+        {0, 0, 0, 0},
+        {0, 0, 0, 0x8001},
+        {0, 0, 0, 0},
+    };
+    for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         run.display.presentFrame(run.frame.data());
-        EXPECT_EQ(run.display.mouseLeft(), left[i]);
-        EXPECT_EQ(run.keys.keyState(kKeyDown), i == 1 ? 0x0001 : 0);
+        EXPECT_EQ(run.display.mouseLeft(), after[i].left);
+        EXPECT_EQ(run.keys.keyState(kKeyDown), after[i].down);
+        EXPECT_EQ(run.keys.keyState(kKeyPageDown), after[i].pageDown);
+        EXPECT_EQ(run.keys.keyState(kKeyF1 + 4), after[i].f5);
     }
+}
+
+// A tap inside one pump that nothing queries in the frame after it is a press gone by, as
+// for a key let go a frame later: it went down (bit 0), but it is not down now.
+TEST(HeadlessDisplayTest, ATapNotQueriedInItsFrameIsNoNewPress)
+{
+    ScriptedRun run("1 key-down home\n1 key-up home\n");
+    for (int i = 0; i < 3; ++i)
+        run.display.presentFrame(run.frame.data());
+    EXPECT_EQ(run.keys.keyState(kKeyHome), 0x0001);
 }
 
 TEST(HeadlessDisplayTest, PointerIsClampedToTheFrame)

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Runs the real magazine in X servers with real key and mouse events.
 #  1. 800 x 600, Escape held from before the start: the screen stays black until it is let go.
-#     Then: leaves the intro, switches menus, opens an article, scrolls with the wheel and the
-#     keypad's navigation keys, switches skin, counts the frames presented per second, and
-#     quits with the quit button. Pages are compared with the same pages drawn headless; the
-#     sound captured through SDL's file-writing audio driver must not be silence, and is
-#     silence with --volume=0 and after the mute key M.
+#     Then: leaves the intro, switches menus, opens an article, scrolls with the wheel, the
+#     keypad's navigation keys and a Page Down tapped quicker than a frame, switches skin,
+#     counts the frames presented per second, and quits with the quit button. Pages are
+#     compared with the same pages drawn headless; the sound captured through SDL's
+#     file-writing audio driver must not be silence, and is silence with --volume=0 and after
+#     the mute key M.
 #  2. Screens of 1024 x 768, 1920 x 1080 and 2560 x 1440 under a window manager: the reader is
 #     compared with the headless frame scaled by the magazine's own rule; at 1920 x 1080
-#     Alt+Enter goes to a window and back, and the window's close button ends the magazine.
+#     Alt+Enter goes to a window and back, and the window's close button ends the magazine;
+#     covered whole by another window, full screen and as a window, it presents nothing, and
+#     presents again at once when uncovered.
 #  3. No sound device: the magazine starts, shows the error box once and runs on behind it, and
 #     quits; the box ends with the magazine, also when the magazine is killed; a device that
 #     comes later plays the tune without a restart.
@@ -17,9 +20,10 @@ build=$1
 tool="$build/tools/quarnex-tool/quarnex-tool"
 work=$(mktemp -d)
 app_pid=
+cover_pid=
 xvfb_pid=
 wm_pid=
-trap 'for pid in $app_pid $wm_pid $xvfb_pid; do kill "$pid" 2>/dev/null || true; done; rm -rf "$work"' EXIT
+trap 'for pid in $app_pid $cover_pid $wm_pid $xvfb_pid; do kill "$pid" 2>/dev/null || true; done; rm -rf "$work"' EXIT
 
 fail() { echo "real-window: $*" >&2; [ -n "${log:-}" ] && cat "$log" >&2; exit 1; }
 note() { echo "real-window: $*"; }
@@ -134,6 +138,28 @@ presents_per_second() {
   echo "scale=1; ($after - $before) / $1" | bc
 }
 
+# check_covering NAME: covers the whole screen with a window of another program for two
+# seconds: the magazine must present nothing then, and 60 frames a second from the moment the
+# cover goes.
+check_covering() {
+  "$build/tests/e2e/cover_screen" >"$work/cover.out" &
+  cover_pid=$!
+  for _ in $(seq 50); do grep -q covering "$work/cover.out" && break; sleep 0.1; done
+  grep -q covering "$work/cover.out" || fail "$1: the covering window did not show"
+  sleep 0.2
+  local covered first shown
+  covered=$(presents_per_second 2)
+  kill "$cover_pid"
+  wait "$cover_pid" 2>/dev/null || true
+  cover_pid=
+  first=$(presents_per_second 0.25)
+  shown=$(presents_per_second 2)
+  note "$1: $covered presents per second while covered, $first in the first quarter second uncovered, then $shown"
+  awk -v c="$covered" 'BEGIN { exit !(c == 0) }' || fail "$1: $covered presents per second while covered"
+  awk -v f="$first" -v s="$shown" 'BEGIN { exit !(f >= 20 && s >= 50) }' ||
+    fail "$1: uncovered, $first then $shown presents per second"
+}
+
 # ---- 1. 800 x 600: Escape held at start, the reader's keys and mouse, frame rate, sound ----
 start_x 800x600
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
@@ -178,6 +204,11 @@ press KP_Home
 sleep 0.5
 shot keypad-home
 compare_page keypad-home 14 --top 0 --skin 2
+# A tap shorter than a frame, down and up in one go, pages all the same.
+xdotool key Next
+sleep 0.5
+shot tap-page-down
+compare_page tap-page-down 14 --top 33 --skin 2
 
 fps=$(presents_per_second 5)
 note "reader at 800 x 600: $fps frames presented per second"
@@ -225,9 +256,11 @@ for size in 1024x768 1920x1080 2560x1440; do
     stop_x
     continue
   fi
+  check_covering "full screen $size"
   xdotool key alt+Return
   sleep 2
   shot window
+  check_covering "a window on $size"
   # The taskbar finds the desktop entry by the window's class; the title names the program
   # before the greeting.
   class=$(sed -n 's/^StartupWMClass=//p' packaging/org.quarnex.Quarnex.desktop)

@@ -59,7 +59,7 @@ TEST(KeyStatesTest, StateWordFollowsPressQueryAndRelease)
         {"still held, bit 0 consumed", 0, 0x8000},
         {"repeat while held sets nothing", 1, 0x8000},
         {"released", -1, 0x0000},
-        {"pressed and released between queries", 2, 0x0001},
+        {"pressed and released between queries, no pump between", 2, 0x8001},
         {"queried again", 0, 0x0000},
     };
     KeyStates keys;
@@ -77,6 +77,43 @@ TEST(KeyStatesTest, StateWordFollowsPressQueryAndRelease)
     EXPECT_TRUE(newlyPressed(0x8001));
     EXPECT_FALSE(newlyPressed(0x8000));
     EXPECT_TRUE(held(0x0001));
+}
+
+// A tap shorter than a frame: down and up within one pump of the window's messages. Steps:
+// p a pump begins, d down, u up, h found held, q a query (the next expected word).
+TEST(KeyStatesTest, ATapWithinOnePumpReadsAsNewlyPressedOnce)
+{
+    struct Case {
+        const char* name;
+        const char* steps;
+        std::vector<uint16_t> words;
+    };
+    const Case cases[] = {
+        {"tap inside one pump: pressed once", "pduqq", {0x8001, 0x0000}},
+        {"tap, then the next pump", "pduqpq", {0x8001, 0x0000}},
+        {"two taps inside one pump: pressed once", "pduduqq", {0x8001, 0x0000}},
+        {"tap, then down again in the same pump: pressed, then held", "pdudqpq", {0x8001, 0x8000}},
+        {"tap not queried before the next pump: went down, not down now", "pdupq", {0x0001}},
+        {"held across pumps", "pdqpqpuq", {0x8001, 0x8000, 0x0000}},
+        {"down in one pump, up in the next", "pdpuq", {0x0001}},
+        {"found held, let go in the same pump", "phuq", {0x0000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyStates keys;
+        std::vector<uint16_t> words;
+        for (const char* step = c.steps; *step != '\0'; ++step) {
+            switch (*step) {
+            case 'p': keys.beginPump(); break;
+            case 'd': keys.keyDown(kKeyPageDown); break;
+            case 'u': keys.keyUp(kKeyPageDown); break;
+            case 'h': keys.keyHeld(kKeyPageDown); break;
+            case 'q': words.push_back(keys.keyState(kKeyPageDown)); break;
+            default: FAIL() << "unknown step " << *step;
+            }
+        }
+        EXPECT_EQ(words, c.words);
+    }
 }
 
 TEST(KeyStatesTest, KeysAreIndependent)
@@ -123,6 +160,7 @@ TEST(KeyboardTrackerTest, ReleaseLiftsTheKeyThePressMade)
         {"released after NumLock changed",
          [](KeyboardTracker& k) {
              k.press(kKeypad2, kKeyDown);
+             k.beginPump();
              k.release(kKeypad2);
          },
          0x0001},
@@ -137,6 +175,7 @@ TEST(KeyboardTrackerTest, ReleaseLiftsTheKeyThePressMade)
          [](KeyboardTracker& k) {
              k.press(kArrowDown, kKeyDown);
              k.foundHeld(kKeypad2, kKeyDown);
+             k.beginPump();
              k.releaseAll();
          },
          0x0001},
