@@ -207,9 +207,7 @@ int run(const Invocation& invocation)
     const bool sources = invocation.has("sources");
     Diagnostics diagnostics;
     const Issue issue = loadIssue(args[0], diagnostics);
-    for (const Diagnostic& d : diagnostics.all())
-        std::fprintf(stderr, "%s\n", formatDiagnostic(d).c_str());
-    if (diagnostics.hasErrors()) {
+    if (reportDiagnostics(diagnostics) != kSuccess) {
         std::remove(args[2].c_str());
         return kBadInput;
     }
