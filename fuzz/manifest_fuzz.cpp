@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     if (first.all().size() > size_t(Diagnostics::kPerFile) + 1)
         std::abort();
-    if (source.starts_with(kByteOrderMark)) {
+    // One mark is dropped, so only one is taken off here: a second would be text.
+    if (source.starts_with(kByteOrderMark) && !source.substr(kByteOrderMark.size()).starts_with(kByteOrderMark)) {
         Diagnostics withoutMark;
         const Manifest c = parseManifest(source.substr(kByteOrderMark.size()), "issue.txt", withoutMark);
         if (withoutMark.all().size() != first.all().size() || !sameManifest(a, c))

@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
     if (diagnostics.all().size() > kMostPerFile)
         std::abort();
-    if (source.starts_with(kByteOrderMark)) {
+    // One mark is dropped, so only one is taken off here: a second would be text.
+    if (source.starts_with(kByteOrderMark) && !source.substr(kByteOrderMark.size()).starts_with(kByteOrderMark)) {
         Diagnostics withoutMark;
         if (!sameRows(article, parseArticle(source.substr(kByteOrderMark.size()), "fuzz.txt", withoutMark)) ||
             withoutMark.all().size() != diagnostics.all().size())
