@@ -66,7 +66,6 @@ public:
     void error(int line, std::string message) { diagnostics_.error(file_, line, 0, std::move(message)); }
     void warning(int line, std::string message) { diagnostics_.warning(file_, line, 0, std::move(message)); }
     int errorCount() const { return diagnostics_.errorCount(); }
-    const std::string& file() const { return file_; }
 
 private:
     Diagnostics& diagnostics_;
