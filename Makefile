@@ -72,21 +72,28 @@ test-tsan:
 	cmake --build $(TSAN_BUILD)
 	ctest --test-dir $(TSAN_BUILD) --output-on-failure -L threads
 
-# The fuzz targets build with clang and each runs briefly on fresh random input.
+# The fuzz targets build with clang; each replays its seeds and the inputs of faults found
+# before (fuzz/corpus, fuzz/regressions), then runs briefly on fresh random input.
 fuzz-build:
 	CXX=clang++ CC=clang cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEX_FUZZ=ON -DQUARNEX_BENCH=OFF $(werror)
 	cmake --build $(FUZZ_BUILD) --target $(FUZZ_TARGETS)
 
 test-fuzz: fuzz-build
-	for target in $(FUZZ_TARGETS); do $(FUZZ_BUILD)/fuzz/$$target -seed=1 -runs=2000 -max_total_time=20 || exit 1; done
+	for target in $(FUZZ_TARGETS); do \
+	  inputs=$$(find fuzz/corpus/$$target fuzz/regressions/$$target -type f 2>/dev/null | sort); \
+	  { [ -z "$$inputs" ] || $(FUZZ_BUILD)/fuzz/$$target $$inputs; } && \
+	  $(FUZZ_BUILD)/fuzz/$$target -seed=1 -runs=2000 -max_total_time=20 || exit 1; \
+	done
 
-# Each fuzz target for ten minutes from its seeds and dictionary, at low priority.
+# Each fuzz target for FUZZ_SECONDS (ten minutes) from its seeds and dictionary, at low
+# priority; its figures go to $(FUZZ_BUILD)/fuzz_long.json for the benchmark summary.
+FUZZ_SECONDS ?= 600
 fuzz-long: fuzz-build
-	nice -n 10 scripts/fuzz $(FUZZ_BUILD) 600 $(FUZZ_TARGETS)
+	nice -n 10 scripts/fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
-# The web build's figures stand beside the desktop's.
+# The web build's figures and the long fuzz runs' stand beside the desktop's.
 bench: test-deps build web
-	QUARNEX_WEB_BUILD=$(WEB_BUILD) scripts/run-benchmarks $(BUILD)
+	QUARNEX_WEB_BUILD=$(WEB_BUILD) QUARNEX_FUZZ_FIGURES=$(FUZZ_BUILD)/fuzz_long.json scripts/run-benchmarks $(BUILD)
 
 assets: build
 	cmake --build $(BUILD) --target regenerate-assets

@@ -1,11 +1,14 @@
 // Loads any bytes as an XM module, renders a few seconds of it, and renders its start again:
-// a restart must sound as the first play did, since playing leaves the module as loaded.
+// a restart must sound as the first play did, since playing leaves the module as loaded. A
+// module the loader refuses comes with the reason, as validation reports it.
+#include "xm/loader.h"
 #include "xm/xm.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -18,7 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static XmPlayer player(*device);
     static std::vector<int16_t> first(2 * kXmBlockFrames * kReplayedBlocks);
     static std::vector<int16_t> block(2 * kXmBlockFrames);
-    if (!player.xmLoad(data, size))
+    std::string problem;
+    const bool readable = loadModule({data, size}, problem) != nullptr;
+    if (readable != problem.empty())
+        std::abort();
+    if (player.xmLoad(data, size) != (readable ? 1 : 0))
+        std::abort();
+    if (!readable)
         return 0;
     player.startRender();
     for (int b = 0; b < kBlocks; ++b)

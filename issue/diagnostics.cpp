@@ -4,8 +4,8 @@ namespace quarnex::issue {
 
 std::string formatDiagnostic(const Diagnostic& d)
 {
-    return d.file + ":" + std::to_string(d.line) + ":" + std::to_string(d.column) + ": " +
-           (d.warning ? "warning: " : "") + d.message;
+    const std::string column = d.column > 0 ? ":" + std::to_string(d.column) : "";
+    return d.file + ":" + std::to_string(d.line) + column + ": " + (d.warning ? "warning: " : "") + d.message;
 }
 
 void Diagnostics::error(const std::string& file, int line, int column, std::string message)

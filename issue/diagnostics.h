@@ -1,9 +1,11 @@
-// Problems found in an issue's source files, each tied to a file, line and column.
+// Problems found in source files (an issue's, and the generators' scores, tables and
+// templates), each tied to a file, line and column.
 #pragma once
 
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quarnex::issue {
@@ -11,12 +13,13 @@ namespace quarnex::issue {
 struct Diagnostic {
     std::string file;
     int line = 1;
-    int column = 1;
+    int column = 1;  // 0 when the message is about the whole line
     std::string message;
     bool warning = false;
 };
 
-// "file:line:col: message", with "warning: " before the message of a warning.
+// "file:line:col: message", or "file:line: message" about a whole line, with "warning: "
+// before the message of a warning.
 std::string formatDiagnostic(const Diagnostic& diagnostic);
 
 // Keeps at most kPerFile diagnostics of a file and kPerRun in all; past either bound, one
@@ -30,6 +33,8 @@ public:
     void error(const std::string& file, int line, int column, std::string message);
     void warning(const std::string& file, int line, int column, std::string message);
     bool hasErrors() const { return errorCount_ > 0; }
+    // Every error, kept or left unsaid.
+    int errorCount() const { return errorCount_; }
     const std::vector<Diagnostic>& all() const { return all_; }
 
 private:
@@ -47,6 +52,24 @@ private:
     std::optional<Unsaid> unsaidInRun_;
     int kept_ = 0;
     int errorCount_ = 0;
+};
+
+// The diagnostics of one file, for a reader that tells the line of a problem but not its
+// column: each message is about the whole line.
+class FileDiagnostics {
+public:
+    FileDiagnostics(Diagnostics& diagnostics, std::string file)
+        : diagnostics_(diagnostics), file_(std::move(file))
+    {
+    }
+
+    void error(int line, std::string message) { diagnostics_.error(file_, line, 0, std::move(message)); }
+    void warning(int line, std::string message) { diagnostics_.warning(file_, line, 0, std::move(message)); }
+    int errorCount() const { return diagnostics_.errorCount(); }
+
+private:
+    Diagnostics& diagnostics_;
+    std::string file_;
 };
 
 }  // namespace quarnex::issue

@@ -1,7 +1,7 @@
 #include "issue/markup.h"
 
 #include "issue/cp437.h"
-#include "issue/lines.h"
+#include "platform/text.h"
 
 #include <array>
 #include <cstdio>

@@ -42,7 +42,7 @@ TEST(Claims, FindTheFiguresOfProseAndNothingElse)
 }
 
 struct Shipped {
-    std::vector<Problem> problems;
+    issue::Diagnostics problems;
     Database db = loadDatabase("assets/charts", problems);
     Stats stats{db};
     Facts facts{stats};
@@ -56,18 +56,18 @@ std::string read(const std::string& path)
 
 std::vector<std::string> check(const Shipped& s, std::string_view source, std::string_view claims)
 {
-    std::vector<Problem> problems;
+    issue::Diagnostics problems;
     checkClaims(source, "a.txt", claims, "a.claims", s.facts, problems);
     std::vector<std::string> out;
-    for (const Problem& p : problems)
-        out.push_back(formatProblem(p));
+    for (const issue::Diagnostic& p : problems.all())
+        out.push_back(issue::formatDiagnostic(p));
     return out;
 }
 
 TEST(Claims, HoldEveryFigureToTheDatabase)
 {
     const Shipped s;
-    ASSERT_TRUE(s.problems.empty());
+    ASSERT_TRUE(s.problems.all().empty());
     const std::string source = "  Tidewire have five members.\n  Oxbow were second in {{chart.year}}.\n";
     EXPECT_EQ(check(s, source, "\"five members\" = group.tidewire.members\n"
                                "\"second in\" = year.2026.group.2.name is Oxbow Collective\n"),

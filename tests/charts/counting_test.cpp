@@ -16,24 +16,24 @@ namespace {
 constexpr const char* kFixture = "tests/fixtures/chart-issue";
 
 struct Fixture {
-    std::vector<Problem> problems;
+    issue::Diagnostics problems;
     Database db = loadDatabase(std::string(kFixture) + "/charts", problems);
     Stats stats{db};
     Facts facts{stats};
 };
 
-std::vector<std::string> messages(const std::vector<Problem>& problems)
+std::vector<std::string> messages(const issue::Diagnostics& problems)
 {
     std::vector<std::string> out;
-    for (const Problem& p : problems)
-        out.push_back(formatProblem(p));
+    for (const issue::Diagnostic& p : problems.all())
+        out.push_back(issue::formatDiagnostic(p));
     return out;
 }
 
 TEST(Counting, PlacesAreWeightedFiveToOneAndTiesGoToFirstPlaces)
 {
     Fixture f;
-    ASSERT_TRUE(f.problems.empty()) << messages(f.problems).front();
+    ASSERT_TRUE(f.problems.all().empty()) << messages(f.problems).front();
     // January: Second Wind 2x5 + 3x4 + 1x3 = 25, First Light 3x5 + 1x4 = 19.
     // February: First Light 2x5 + 2x4 + 1x3 = 21, Fourth Wall 3x5 + 2x3 = 21 with more first
     // places, Second Wind 5 + 8 + 3 + 2 = 18. Music disks have three places: 4x5 + 1x4 = 24.
@@ -131,24 +131,24 @@ TEST(Templates, FillFactsFiltersAndBlocks)
          "1 place, 2 releases\n"},
     };
     for (const auto& c : cases) {
-        std::vector<Problem> problems;
+        issue::Diagnostics problems;
         const std::string out = renderTemplate(c.source, "t.txt", f.facts, f.stats, problems);
-        EXPECT_TRUE(problems.empty()) << c.source;
+        EXPECT_TRUE(problems.all().empty()) << c.source;
         EXPECT_EQ(out.substr(out.find('\n') + 1), c.expected) << c.source;
     }
-    std::vector<Problem> problems;
+    issue::Diagnostics problems;
     const std::string out = renderTemplate("a\n  {{#compo party-26 demo}}\nb\n", "t.txt", f.facts, f.stats, problems);
-    EXPECT_TRUE(problems.empty());
+    EXPECT_TRUE(problems.all().empty());
     EXPECT_NE(out.find("First Light"), std::string::npos);
     EXPECT_LT(out.find("First Light"), out.find("Second Wind"));
     EXPECT_NE(out.find("│"), std::string::npos);
     EXPECT_TRUE(out.ends_with("b\n"));
     const std::string winner = renderTemplate("{{#compo party-26 demo 1}}\n", "t.txt", f.facts, f.stats, problems);
-    EXPECT_TRUE(problems.empty());
+    EXPECT_TRUE(problems.all().empty());
     EXPECT_NE(winner.find("First Light"), std::string::npos);
     EXPECT_EQ(winner.find("Second Wind"), std::string::npos);
     const std::string chart = renderTemplate("{{#chart {{chart.month}} demo 2}}\n", "t.txt", f.facts, f.stats, problems);
-    EXPECT_TRUE(problems.empty());
+    EXPECT_TRUE(problems.all().empty());
     EXPECT_NE(chart.find("Fourth Wall"), std::string::npos);
 }
 
@@ -171,10 +171,10 @@ TEST(Templates, ReportMistakesWithFileAndLine)
         {"{{#dance}}", "t.txt:1: unknown block 'dance'"},
     };
     for (const auto& c : cases) {
-        std::vector<Problem> problems;
+        issue::Diagnostics problems;
         renderTemplate(c.source, "t.txt", f.facts, f.stats, problems);
-        ASSERT_EQ(problems.size(), 1u) << c.source;
-        EXPECT_TRUE(formatProblem(problems[0]).starts_with(c.message)) << formatProblem(problems[0]);
+        ASSERT_EQ(problems.all().size(), 1u) << c.source;
+        EXPECT_TRUE(issue::formatDiagnostic(problems.all()[0]).starts_with(c.message)) << issue::formatDiagnostic(problems.all()[0]);
     }
 }
 
@@ -201,21 +201,21 @@ TEST(Database, ReportsMalformedRowsWithFileAndLine)
         std::filesystem::remove_all(dir);
         std::filesystem::copy(std::string(kFixture) + "/charts", dir, std::filesystem::copy_options::recursive);
         std::ofstream(dir + "/" + c.file) << c.text;
-        std::vector<Problem> problems;
+        issue::Diagnostics problems;
         loadDatabase(dir, problems);
         bool found = false;
         for (const std::string& m : messages(problems))
             found = found || m.find(c.message) != std::string::npos;
-        EXPECT_TRUE(found) << c.message << "\nfirst: " << (problems.empty() ? "none" : formatProblem(problems[0]));
+        EXPECT_TRUE(found) << c.message << "\nfirst: " << (problems.all().empty() ? "none" : issue::formatDiagnostic(problems.all()[0]));
     }
     std::filesystem::remove_all(dir);
 }
 
 TEST(Render, MakesTheChartArticlesAndRendersTemplates)
 {
-    std::vector<Problem> problems;
+    issue::Diagnostics problems;
     const std::vector<OutputFile> files = renderIssue(kFixture, problems);
-    ASSERT_TRUE(problems.empty()) << messages(problems).front();
+    ASSERT_TRUE(problems.all().empty()) << messages(problems).front();
     std::vector<std::string> paths;
     for (const OutputFile& f : files)
         paths.push_back(f.path);

@@ -397,10 +397,10 @@ const std::vector<Invariant>& invariants()
 const Database& shipped()
 {
     static const Database db = [] {
-        std::vector<Problem> problems;
+        issue::Diagnostics problems;
         Database loaded = loadDatabase("assets/charts", problems);
-        for (const Problem& p : problems)
-            ADD_FAILURE() << formatProblem(p);
+        for (const issue::Diagnostic& p : problems.all())
+            ADD_FAILURE() << issue::formatDiagnostic(p);
         return loaded;
     }();
     return db;

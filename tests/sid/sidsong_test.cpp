@@ -26,24 +26,24 @@ const std::string kHeader = "title T\nauthor A/B\nreleased 2026 B\nload $1000\n"
 // Compiles and assembles a score; errors come back formatted, one per line.
 Bytes build(const std::string& score, std::string* errors = nullptr)
 {
-    std::vector<Diagnostic> problems;
+    issue::Diagnostics problems;
     const Score parsed = parseScore("t.txt", score, problems);
-    const CompiledTune tune = problems.empty() ? compileScore(parsed, problems) : CompiledTune{};
+    const CompiledTune tune = problems.hasErrors() ? CompiledTune{} : compileScore(parsed, problems);
     const std::string path =
         (std::filesystem::temp_directory_path() / ("sidsong-test-" + std::to_string(::getpid()) + ".sid")).string();
-    if (problems.empty()) {
+    if (!problems.hasErrors()) {
         const std::string problem = assemble(tune.assembly, parsed.load, path);
         if (!problem.empty())
-            problems.push_back({"t.txt", parsed.loadLine, problem});
+            problems.error("t.txt", parsed.loadLine, 0, problem);
     }
     std::string text;
-    for (const Diagnostic& d : problems)
-        text += formatDiagnostic(d) + "\n";
+    for (const issue::Diagnostic& d : problems.all())
+        text += issue::formatDiagnostic(d) + "\n";
     if (errors)
         *errors = text;
     else
         EXPECT_EQ(text, "");
-    if (!problems.empty())
+    if (problems.hasErrors())
         return {};
     Bytes image = testFileBytes(path);
     std::filesystem::remove(path);
@@ -278,9 +278,9 @@ TEST(SidSong, SamplesSongsAndSongNumbers)
 
 TEST(SidSong, SharpsAreNotComments)
 {
-    std::vector<Diagnostic> errors;
+    issue::Diagnostics errors;
     const Score score = parseScore("t.txt", "pattern p  # a pattern\n  @Lead C#4:2 F#5 # two notes\n#C4\n", errors);
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(errors.all().empty());
     ASSERT_EQ(score.patterns.size(), 1u);
     std::vector<std::string> words;
     for (const Token& token : score.patterns[0].tokens)

@@ -1,30 +1,27 @@
 // The icon as the desktops and Windows get it: every size from 16 to 256 drawn from one
 // design, a rim that shows on dark and light panels, and an ICO carrying the same pictures.
+#include "tests/files.h"
 #include "tools/art/files.h"
 #include "tools/icongen/icon.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 namespace quarnex::icons {
 namespace {
 
-std::vector<uint8_t> readBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 LetterMap letterFor(int size)
 {
-    if (size > 32)
-        return fontLetter(*art::readPng("assets/fonts/bigfont.png"), size);
+    if (size > 32) {
+        issue::PaletteImage font;
+        std::string error;
+        EXPECT_TRUE(art::readPng("assets/fonts/bigfont.png", font, error)) << error;
+        return fontLetter(font, size);
+    }
     issue::Diagnostics diagnostics;
     std::map<int, LetterMap> small =
-        readSmallLetters(*art::readText("packaging/icons/letter-q.txt"), "letter-q.txt", diagnostics);
+        readSmallLetters(testFileText("packaging/icons/letter-q.txt"), "letter-q.txt", diagnostics);
     EXPECT_FALSE(diagnostics.hasErrors());
     return small[size];
 }
@@ -81,7 +78,7 @@ TEST(Icon, EverySizeIsTheOneDesign)
 TEST(Icon, TheWindowsIconCarriesTheDesktopPictures)
 {
     const std::string dir = QUARNEX_ICON_DIR;
-    const std::vector<uint8_t> ico = readBytes(dir + "/quarnex.ico");
+    const std::vector<uint8_t> ico = testFileBytes(dir + "/quarnex.ico");
     ASSERT_GE(ico.size(), 6u);
     const auto u16 = [&](size_t at) { return unsigned(ico[at]) | unsigned(ico[at + 1]) << 8; };
     const auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
@@ -93,7 +90,7 @@ TEST(Icon, TheWindowsIconCarriesTheDesktopPictures)
         const size_t entry = 6 + 16 * i;
         EXPECT_EQ(ico[entry], size % 256);
         EXPECT_EQ(ico[entry + 1], size % 256);
-        const std::vector<uint8_t> png = readBytes(dir + "/icon-" + std::to_string(size) + ".png");
+        const std::vector<uint8_t> png = testFileBytes(dir + "/icon-" + std::to_string(size) + ".png");
         ASSERT_FALSE(png.empty());
         const size_t length = u32(entry + 8), offset = u32(entry + 12);
         ASSERT_LE(offset + length, ico.size());

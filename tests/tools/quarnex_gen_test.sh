@@ -32,6 +32,11 @@ printf 'tempo 6\nnonsense here\n' > "$work/bad.score"
 expect 1 "$work/bad.score:2:"                           modules "$work/bad.score" "$work/bad.xm"
 [ -e "$work/bad.xm" ] && { echo "FAIL: a module was written from a bad score" >&2; failures=$((failures + 1)); }
 expect 1 "quarnex-gen modules: cannot read '$work/none.score'" modules "$work/none.score" "$work/none.xm"
+# A score of mistakes gives twenty lines and one that counts the rest, not a line for each.
+{ echo 'title x'; for i in $(seq 40); do echo "nonsense $i"; done; } > "$work/flood.score"
+expect 1 "$work/flood.score:22: 21 more problems in this file left unsaid" modules "$work/flood.score" "$work/flood.xm"
+lines=$("$tool" modules "$work/flood.score" "$work/flood.xm" 2>&1 | wc -l)
+[ "$lines" -eq 21 ] || { echo "FAIL: a score of mistakes gave $lines lines, not 21" >&2; failures=$((failures + 1)); }
 printf 'title: x\n' > "$work/issue.txt"
 expect 1 "$work/issue.txt:"                             bundle "$work" f "$work/out.cpp" "$work/out.d"
 

@@ -43,6 +43,23 @@ std::unique_ptr<const XmModule> load(const std::vector<uint8_t>& image)
     return loadModule(image);
 }
 
+// A score compiled, with its diagnostics as quarnex-gen prints them.
+struct Compiled {
+    std::vector<uint8_t> image;
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+};
+
+Compiled compile(const std::string& text, const std::string& fileName)
+{
+    issue::Diagnostics diagnostics;
+    Compiled result;
+    result.image = compileScore(text, fileName, diagnostics);
+    for (const issue::Diagnostic& d : diagnostics.all())
+        (d.warning ? result.warnings : result.errors).push_back(issue::formatDiagnostic(d));
+    return result;
+}
+
 const std::string kTwoPatterns = R"(
 pattern intro
 00 | C-4 01 v32 A0F | --- .. ... ...
@@ -54,7 +71,7 @@ order intro loop intro
 
 TEST(XmScore, HeaderOrderAndCellsArriveAsWritten)
 {
-    const CompileResult result = compileScore(score(kTwoPatterns), "small.score");
+    const Compiled result = compile(score(kTwoPatterns), "small.score");
     ASSERT_TRUE(result.errors.empty()) << result.errors[0];
     EXPECT_TRUE(result.warnings.empty());
     ASSERT_GT(result.image.size(), 80u);
@@ -118,7 +135,7 @@ pattern p
 00 | C-4 04 ... ... | === .. ... ...
 order p p
 )";
-    const CompileResult result = compileScore(text, "pad.score");
+    const Compiled result = compile(text, "pad.score");
     ASSERT_TRUE(result.errors.empty()) << result.errors[0];
     const auto module = load(result.image);
     ASSERT_TRUE(module);
@@ -146,8 +163,8 @@ TEST(XmScore, EveryVolumeColumnFormHasItsByte)
         {"u04", 0xA4}, {"h05", 0xB5}, {"p00", 0xC0}, {"l07", 0xD7}, {"r08", 0xE8}, {"g09", 0xF9},
     };
     for (const auto& form : forms) {
-        const CompileResult result =
-            compileScore(score(std::string("pattern p\n00 | C-4 01 ") + form.text + " ... |\norder p p\n"), "v.score");
+        const Compiled result =
+            compile(score(std::string("pattern p\n00 | C-4 01 ") + form.text + " ... |\norder p p\n"), "v.score");
         ASSERT_TRUE(result.errors.empty()) << form.text << ": " << result.errors[0];
         const auto module = load(result.image);
         ASSERT_TRUE(module);
@@ -194,7 +211,7 @@ TEST(XmScore, MistakesAreReportedWithTheirLine)
         {"instrument 4 x\n  fadeout 300\n  layer sine decay 1\n", first, "a fadeout acts only with an 'envelope'"},
     };
     for (const auto& c : cases) {
-        const CompileResult result = compileScore(score(c.patterns), "bad.score");
+        const Compiled result = compile(score(c.patterns), "bad.score");
         EXPECT_TRUE(result.image.empty()) << c.message;
         ASSERT_FALSE(result.errors.empty()) << c.message;
         const std::string expected = "bad.score:" + std::to_string(c.line) + ": ";
@@ -209,34 +226,44 @@ TEST(XmScore, ARepeatedNameIsOneMistake)
 {
     for (const char* repeat : {"instrument 1 again\n  volume 3\n  layer sine x1 decay 1\npattern p\n00 | |\norder p p\n",
                                "pattern p\n00 | |\npattern p\n00 | |\n01 | |\norder p p\n"}) {
-        const CompileResult result = compileScore(score(repeat), "twice.score");
+        const Compiled result = compile(score(repeat), "twice.score");
         EXPECT_EQ(result.errors.size(), 1u) << repeat;
     }
 }
 
 TEST(XmScore, ScoreWideMistakesAndWarnings)
 {
-    Score parsed;
-    Diagnostics d{"s.score", {}, {}};
-    EXPECT_FALSE(parseScore("speed 6\n", parsed, d));
-    ASSERT_EQ(d.errors.size(), 2u);
-    EXPECT_EQ(d.errors[0], "s.score:1: the score needs a 'title'");
-    EXPECT_EQ(d.errors[1], "s.score:1: the score needs an 'order' list");
+    const Compiled untitled = compile("speed 6\n", "s.score");
+    ASSERT_EQ(untitled.errors.size(), 2u);
+    EXPECT_EQ(untitled.errors[0], "s.score:1: the score needs a 'title'");
+    EXPECT_EQ(untitled.errors[1], "s.score:1: the score needs an 'order' list");
 
-    const CompileResult unused = compileScore(score("pattern p\n00 | |\npattern spare\n00 | |\norder p p\n"), "s.score");
+    const Compiled unused = compile(score("pattern p\n00 | |\npattern spare\n00 | |\norder p p\n"), "s.score");
     EXPECT_TRUE(unused.errors.empty());
     ASSERT_EQ(unused.warnings.size(), 1u);
     EXPECT_EQ(unused.warnings[0], "s.score:19: warning: pattern 'spare' is never played");
 
-    const CompileResult restart = compileScore(score("pattern p\n00 | |\norder p\n"), "s.score");
+    const Compiled restart = compile(score("pattern p\n00 | |\norder p\n"), "s.score");
     ASSERT_FALSE(restart.errors.empty());
     EXPECT_EQ(restart.errors[0], "s.score:6: restart 1 lies beyond the order list (1 entries, counted from 0)");
 }
 
+TEST(XmScore, AFloodOfMistakesIsCutShort)
+{
+    std::string text = score("pattern p\n00 | |\norder p p\n");
+    for (int i = 0; i < 500; ++i)
+        text += "nonsense " + std::to_string(i) + "\n";
+    const Compiled result = compile(text, "flood.score");
+    EXPECT_TRUE(result.image.empty());
+    ASSERT_EQ(result.errors.size(), size_t(issue::Diagnostics::kPerFile) + 1);
+    EXPECT_EQ(result.errors[0], "flood.score:20: unknown keyword 'nonsense'");
+    EXPECT_EQ(result.errors.back(), "flood.score:40: 480 more problems in this file left unsaid");
+}
+
 TEST(XmScore, CommentsNeedABlankBeforeTheHash)
 {
-    const CompileResult result =
-        compileScore(score("pattern p  # the only one\n00 | C#4 01 ... ... | # row 0\norder p p # twice\n"), "c.score");
+    const Compiled result =
+        compile(score("pattern p  # the only one\n00 | C#4 01 ... ... | # row 0\norder p p # twice\n"), "c.score");
     ASSERT_TRUE(result.errors.empty()) << result.errors[0];
     const auto module = load(result.image);
     ASSERT_TRUE(module);
@@ -246,9 +273,11 @@ TEST(XmScore, CommentsNeedABlankBeforeTheHash)
 Instrument recipe(const std::string& lines)
 {
     Score parsed;
-    Diagnostics d{"r.score", {}, {}};
+    issue::Diagnostics diagnostics;
+    issue::FileDiagnostics d(diagnostics, "r.score");
     const std::string text = "title t\nchannels 1\ninstrument 1 r\n" + lines + "pattern p\n00 |\norder p\n";
-    EXPECT_TRUE(parseScore(text, parsed, d)) << (d.errors.empty() ? "" : d.errors[0]);
+    EXPECT_TRUE(parseScore(text, parsed, d))
+        << (diagnostics.all().empty() ? "" : issue::formatDiagnostic(diagnostics.all()[0]));
     return parsed.instruments.empty() ? Instrument{} : parsed.instruments[0];
 }
 

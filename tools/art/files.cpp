@@ -1,57 +1,32 @@
 #include "tools/art/files.h"
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
+#include "platform/files.h"
+
+#include <vector>
 
 namespace quarnex::art {
 
-std::optional<std::string> readText(const std::string& path)
+bool readPng(const std::string& path, issue::PaletteImage& image, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open()) {
-        std::fprintf(stderr, "cannot open %s\n", path.c_str());
-        return std::nullopt;
-    }
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        std::fprintf(stderr, "cannot read %s\n", path.c_str());
-        return std::nullopt;
-    }
-    return text;
-}
-
-std::optional<issue::PaletteImage> readPng(const std::string& path)
-{
-    const std::optional<std::string> bytes = readText(path);
-    if (!bytes)
-        return std::nullopt;
-    issue::PaletteImage image;
+    std::vector<uint8_t> bytes;
+    if (!readFile(path, kMaxPictureBytes, bytes, error))
+        return false;
     std::string problem;
-    if (!issue::decodePalettePng(std::vector<uint8_t>(bytes->begin(), bytes->end()), image, problem)) {
-        std::fprintf(stderr, "%s: %s\n", path.c_str(), problem.c_str());
-        return std::nullopt;
-    }
-    return image;
-}
-
-bool writePng(const std::string& path, const issue::PaletteImage& image)
-{
-    const std::vector<uint8_t> bytes = issue::encodePalettePng(image);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (bytes.empty() || !out) {
-        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    if (!issue::decodePalettePng(bytes, image, problem)) {
+        error = path + ": " + problem;
         return false;
     }
     return true;
 }
 
-bool reportDiagnostics(const issue::Diagnostics& diagnostics)
+bool writePng(const std::string& path, const issue::PaletteImage& image, std::string& error)
 {
-    for (const issue::Diagnostic& d : diagnostics.all())
-        std::fprintf(stderr, "%s\n", issue::formatDiagnostic(d).c_str());
-    return !diagnostics.hasErrors();
+    const std::vector<uint8_t> bytes = issue::encodePalettePng(image);
+    if (bytes.empty()) {
+        error = "cannot encode '" + path + "' as PNG";
+        return false;
+    }
+    return writeFile(path, bytes, error);
 }
 
 }  // namespace quarnex::art

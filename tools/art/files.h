@@ -1,24 +1,19 @@
-// Reading and writing the art's files for the art tools.
+// The art's palette pictures as files, for the art tools.
 #pragma once
 
-#include "issue/diagnostics.h"
 #include "issue/png_io.h"
 
-#include <optional>
 #include <string>
 
 namespace quarnex::art {
 
-// The whole file, or nothing after printing why.
-std::optional<std::string> readText(const std::string& path);
+// The largest picture file the art tools read.
+constexpr size_t kMaxPictureBytes = size_t(16) << 20;
 
-// A palette PNG, or nothing after printing why.
-std::optional<issue::PaletteImage> readPng(const std::string& path);
+// A palette PNG file, or false with why it cannot be read.
+bool readPng(const std::string& path, issue::PaletteImage& image, std::string& error);
 
-// Writes image as a palette PNG; prints the reason and returns false when it cannot.
-bool writePng(const std::string& path, const issue::PaletteImage& image);
-
-// Prints every diagnostic to stderr; true when none is an error.
-bool reportDiagnostics(const issue::Diagnostics& diagnostics);
+// Writes image as a palette PNG, as writeFile writes; false with the reason when it cannot.
+bool writePng(const std::string& path, const issue::PaletteImage& image, std::string& error);
 
 }  // namespace quarnex::art

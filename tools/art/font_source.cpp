@@ -2,6 +2,7 @@
 
 #include "tools/art/grid_source.h"
 #include "issue/cp437.h"
+#include "platform/text.h"
 
 #include <algorithm>
 #include <array>

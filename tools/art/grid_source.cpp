@@ -1,27 +1,10 @@
 #include "tools/art/grid_source.h"
 
-#include "issue/lines.h"
+#include "platform/text.h"
 
 #include <charconv>
 
 namespace quarnex::art {
-
-std::vector<std::string_view> splitWords(std::string_view line)
-{
-    std::vector<std::string_view> words;
-    size_t pos = 0;
-    while (pos < line.size()) {
-        const size_t start = line.find_first_not_of(' ', pos);
-        if (start == std::string_view::npos)
-            break;
-        size_t end = line.find(' ', start);
-        if (end == std::string_view::npos)
-            end = line.size();
-        words.push_back(line.substr(start, end - start));
-        pos = end;
-    }
-    return words;
-}
 
 bool parseNumber(std::string_view word, int& value)
 {
@@ -33,7 +16,7 @@ bool parseNumber(std::string_view word, int& value)
 GridSource readGridSource(std::string_view text, const std::string& file, issue::Diagnostics& diagnostics)
 {
     GridSource source;
-    issue::LineCursor cursor(text);
+    LineCursor cursor(text);
     std::string_view line;
     bool inBlock = false;
     while (cursor.next(line)) {

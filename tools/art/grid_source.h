@@ -31,9 +31,6 @@ struct GridSource {
 // line, header or end of file. Directives may come only before the first block.
 GridSource readGridSource(std::string_view text, const std::string& file, issue::Diagnostics& diagnostics);
 
-// The words of a line, split at spaces.
-std::vector<std::string_view> splitWords(std::string_view line);
-
 // A whole decimal number, or false.
 bool parseNumber(std::string_view word, int& value);
 

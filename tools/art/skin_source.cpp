@@ -1,6 +1,7 @@
 #include "tools/art/skin_source.h"
 
 #include "issue/skin_geometry.h"
+#include "platform/text.h"
 #include "tools/art/grid_source.h"
 
 #include <array>

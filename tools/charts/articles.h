@@ -22,6 +22,6 @@ struct OutputFile {
 
 // Loads the database under ISSUE/charts and returns every article it makes: the generated ones
 // and each template of ISSUE/charts/templates rendered into ISSUE/articles.
-std::vector<OutputFile> renderIssue(const std::string& issueFolder, std::vector<Problem>& problems);
+std::vector<OutputFile> renderIssue(const std::string& issueFolder, issue::Diagnostics& diagnostics);
 
 }  // namespace quarnex::charts

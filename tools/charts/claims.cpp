@@ -208,32 +208,19 @@ struct Claim {
     bool matched = false;
 };
 
-std::vector<std::string_view> linesOf(std::string_view text)
-{
-    std::vector<std::string_view> out;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        out.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return out;
-}
-
-std::vector<Claim> readClaims(std::string_view text, const std::string& name, std::vector<Problem>& problems)
+std::vector<Claim> readClaims(std::string_view text, const std::string& name, issue::Diagnostics& diagnostics)
 {
     std::vector<Claim> claims;
-    int number = 0;
-    for (std::string_view raw : linesOf(text)) {
-        ++number;
+    LineCursor lines(text);
+    std::string_view raw;
+    while (lines.next(raw)) {
+        const int number = lines.number();
         const std::string_view line = trim(raw);
         if (line.empty() || line.starts_with('#'))
             continue;
         const size_t close = line.size() > 1 && line[0] == '"' ? line.find('"', 1) : std::string_view::npos;
         if (close == std::string_view::npos || close == 1) {
-            problems.push_back({{name, number}, "a claim starts with its phrase in double quotes"});
+            report(diagnostics, {name, number}, "a claim starts with its phrase in double quotes");
             continue;
         }
         Claim claim;
@@ -250,7 +237,7 @@ std::vector<Claim> readClaims(std::string_view text, const std::string& name, st
             claim.reason = trim(rest.substr(1));
         }
         if (claim.key.empty() && claim.reason.empty()) {
-            problems.push_back({{name, number}, "after the phrase: '= FACT', '= FACT is VALUE' or ': REASON'"});
+            report(diagnostics, {name, number}, "after the phrase: '= FACT', '= FACT is VALUE' or ': REASON'");
             continue;
         }
         claims.push_back(std::move(claim));
@@ -258,20 +245,20 @@ std::vector<Claim> readClaims(std::string_view text, const std::string& name, st
     return claims;
 }
 
-void checkAgainstFacts(const Claim& claim, const std::string& name, const Facts& facts, std::vector<Problem>& problems)
+void checkAgainstFacts(const Claim& claim, const std::string& name, const Facts& facts, issue::Diagnostics& diagnostics)
 {
     if (claim.key.empty())
         return;
     const std::string* fact = facts.find(claim.key);
     const Origin at{name, claim.line};
     if (!fact) {
-        problems.push_back({at, "unknown fact '" + claim.key + "'; `charts facts` lists them"});
+        report(diagnostics, at, "unknown fact '" + claim.key + "'; `charts facts` lists them");
         return;
     }
     if (!claim.expected.empty()) {
         if (*fact != claim.expected)
-            problems.push_back({at, "'" + claim.phrase + "' needs " + claim.key + " to be " + claim.expected +
-                                        ", but it is " + *fact});
+            report(diagnostics, at,
+                   "'" + claim.phrase + "' needs " + claim.key + " to be " + claim.expected + ", but it is " + *fact);
         return;
     }
     int number = 0;
@@ -280,7 +267,7 @@ void checkAgainstFacts(const Claim& claim, const std::string& name, const Facts&
                          !fact->empty();
     if (!numeric) {
         if (claim.phrase.find(*fact) == std::string::npos)
-            problems.push_back({at, "'" + claim.phrase + "' does not name " + claim.key + ", which is " + *fact});
+            report(diagnostics, at, "'" + claim.phrase + "' does not name " + claim.key + ", which is " + *fact);
         return;
     }
     for (const Token& t : figureTokens(claim.phrase)) {
@@ -288,11 +275,11 @@ void checkAgainstFacts(const Claim& claim, const std::string& name, const Facts&
         if (!value)
             continue;
         if (*value != number)
-            problems.push_back({at, "'" + claim.phrase + "' says " + std::to_string(*value) + ", but " + claim.key +
-                                        " is " + *fact});
+            report(diagnostics, at,
+                   "'" + claim.phrase + "' says " + std::to_string(*value) + ", but " + claim.key + " is " + *fact);
         return;
     }
-    problems.push_back({at, "'" + claim.phrase + "' has no figure to compare with " + claim.key});
+    report(diagnostics, at, "'" + claim.phrase + "' has no figure to compare with " + claim.key);
 }
 
 }  // namespace
@@ -306,12 +293,13 @@ std::vector<Figure> figuresIn(std::string_view line)
 }
 
 void checkClaims(std::string_view source, const std::string& sourceName, std::string_view claimsText,
-                 const std::string& claimsName, const Facts& facts, std::vector<Problem>& problems)
+                 const std::string& claimsName, const Facts& facts, issue::Diagnostics& diagnostics)
 {
-    std::vector<Claim> claims = readClaims(claimsText, claimsName, problems);
-    int number = 0;
-    for (std::string_view line : linesOf(source)) {
-        ++number;
+    std::vector<Claim> claims = readClaims(claimsText, claimsName, diagnostics);
+    LineCursor lines(source);
+    std::string_view line;
+    while (lines.next(line)) {
+        const int number = lines.number();
         std::vector<std::pair<size_t, size_t>> covered;
         for (Claim& claim : claims)
             for (size_t at = line.find(claim.phrase); at != std::string_view::npos; at = line.find(claim.phrase, at + 1)) {
@@ -323,17 +311,16 @@ void checkClaims(std::string_view source, const std::string& sourceName, std::st
                 return span.first <= t.offset && t.offset + t.length <= span.second;
             });
             if (!claimed)
-                problems.push_back({{sourceName, number, columnOf(line, t.offset)},
-                                    "'" + std::string(line.substr(t.offset, t.length)) +
-                                        "' is a figure with no fact and no claim; write it as {{fact}} or claim it "
-                                        "in " +
-                                        claimsName});
+                report(diagnostics, {sourceName, number, columnOf(line, t.offset)},
+                       "'" + std::string(line.substr(t.offset, t.length)) +
+                           "' is a figure with no fact and no claim; write it as {{fact}} or claim it in " +
+                           claimsName);
         }
     }
     for (const Claim& claim : claims) {
         if (!claim.matched)
-            problems.push_back({{claimsName, claim.line}, "'" + claim.phrase + "' is in no line of " + sourceName});
-        checkAgainstFacts(claim, claimsName, facts, problems);
+            report(diagnostics, {claimsName, claim.line}, "'" + claim.phrase + "' is in no line of " + sourceName);
+        checkAgainstFacts(claim, claimsName, facts, diagnostics);
     }
 }
 

@@ -32,6 +32,6 @@ std::vector<Figure> figuresIn(std::string_view line);
 // Checks one hand-written source against its claims; problems name `file:line:col` for a
 // figure no claim covers and `claims:line` for a claim that is wrong or matches nothing.
 void checkClaims(std::string_view source, const std::string& sourceName, std::string_view claims,
-                 const std::string& claimsName, const Facts& facts, std::vector<Problem>& problems);
+                 const std::string& claimsName, const Facts& facts, issue::Diagnostics& diagnostics);
 
 }  // namespace quarnex::charts

@@ -19,19 +19,12 @@ constexpr OptionSpec kOptions[] = {
     {0, "prefix", "PREFIX", "with --facts, only the facts whose key starts with PREFIX"},
 };
 
-int report(const std::vector<Problem>& problems)
-{
-    for (const Problem& p : problems)
-        std::fprintf(stderr, "%s\n", formatProblem(p).c_str());
-    return problems.empty() ? kSuccess : kBadInput;
-}
-
 int render(const Invocation& invocation, const std::string& dir)
 {
-    std::vector<Problem> problems;
-    const std::vector<charts::OutputFile> files = renderIssue(dir, problems);
-    if (!problems.empty())
-        return report(problems);
+    issue::Diagnostics diagnostics;
+    const std::vector<charts::OutputFile> files = renderIssue(dir, diagnostics);
+    if (reportDiagnostics(diagnostics) != kSuccess)
+        return kBadInput;
     for (const charts::OutputFile& f : files) {
         std::string error;
         if (!quarnex::writeFile(std::filesystem::path(dir) / f.path, bytesOf(f.text), error))
@@ -43,10 +36,10 @@ int render(const Invocation& invocation, const std::string& dir)
 
 int facts(const std::string& dir, const std::string& prefix)
 {
-    std::vector<Problem> problems;
-    const Database db = loadDatabase((std::filesystem::path(dir) / "charts").string(), problems);
-    if (!problems.empty())
-        return report(problems);
+    issue::Diagnostics diagnostics;
+    const Database db = loadDatabase((std::filesystem::path(dir) / "charts").string(), diagnostics);
+    if (reportDiagnostics(diagnostics) != kSuccess)
+        return kBadInput;
     const Stats stats(db);
     const Facts all(stats);
     for (const auto& [key, value] : all.all())

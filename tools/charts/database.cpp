@@ -1,13 +1,12 @@
 #include "tools/charts/database.h"
 
+#include "platform/files.h"
 #include "tools/charts/text.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace quarnex::charts {
 namespace {
@@ -18,15 +17,6 @@ constexpr std::array<const char*, 12> kMonthNames = {
     "January", "February", "March", "April", "May", "June",
     "July", "August", "September", "October", "November", "December",
 };
-
-bool readText(const fs::path& path, std::string& text)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
 
 bool parseInt(std::string_view text, int& value)
 {
@@ -68,27 +58,21 @@ std::vector<std::string> splitList(std::string_view text)
 // Reads one file of the database line by line, without comments and blank lines.
 class TableReader {
 public:
-    TableReader(const fs::path& path, std::vector<Problem>& problems) : problems_(problems)
+    TableReader(const fs::path& path, issue::Diagnostics& diagnostics) : diagnostics_(diagnostics)
     {
         file_ = path.string();
-        if (!readText(path, text_))
-            problems_.push_back({{file_, 0}, "cannot read the file"});
+        std::string error;
+        if (!readTextFile(path, kMaxSourceBytes, text_, error))
+            report(diagnostics_, {file_, 0}, error);
+        lines_ = LineCursor(text_);
     }
 
     // The next line with content, its comment removed and trimmed.
     bool next(std::string_view& line)
     {
-        while (start_ < text_.size()) {
-            size_t end = text_.find('\n', start_);
-            if (end == std::string::npos)
-                end = text_.size();
-            std::string_view raw = std::string_view(text_).substr(start_, end - start_);
-            start_ = end + 1;
-            ++number_;
-            const size_t hash = raw.find('#');
-            if (hash != std::string_view::npos)
-                raw = raw.substr(0, hash);
-            raw = trim(raw);
+        std::string_view raw;
+        while (lines_.next(raw)) {
+            raw = trim(raw.substr(0, raw.find('#')));
             if (!raw.empty()) {
                 line = raw;
                 return true;
@@ -113,8 +97,8 @@ public:
         return false;
     }
 
-    Origin origin() const { return {file_, number_}; }
-    void problem(std::string message) { problems_.push_back({origin(), std::move(message)}); }
+    Origin origin() const { return {file_, lines_.number()}; }
+    void problem(std::string message) { report(diagnostics_, origin(), std::move(message)); }
 
     int integer(std::string_view text, const char* what)
     {
@@ -141,14 +125,13 @@ public:
 
 private:
     std::string file_, text_;
-    size_t start_ = 0;
-    int number_ = 0;
-    std::vector<Problem>& problems_;
+    LineCursor lines_{{}};
+    issue::Diagnostics& diagnostics_;
 };
 
-void readMagazine(const fs::path& path, Magazine& magazine, std::vector<Problem>& problems)
+void readMagazine(const fs::path& path, Magazine& magazine, issue::Diagnostics& diagnostics)
 {
-    TableReader reader(path, problems);
+    TableReader reader(path, diagnostics);
     magazine.at = {reader.file(), 1};
     std::string_view line;
     bool seen[6] = {};
@@ -178,16 +161,16 @@ void readMagazine(const fs::path& path, Magazine& magazine, std::vector<Problem>
     const char* names[] = {"name", "issue", "released", "first-issue", "window", "sums-by"};
     for (int i = 0; i < 6; ++i)
         if (!seen[i])
-            problems.push_back({{reader.file(), 0}, std::string("missing '") + names[i] + "'"});
+            report(diagnostics, {reader.file(), 0}, std::string("missing '") + names[i] + "'");
 }
 
-void readSheet(const fs::path& path, Database& db, std::vector<Problem>& problems)
+void readSheet(const fs::path& path, Database& db, issue::Diagnostics& diagnostics)
 {
-    TableReader reader(path, problems);
+    TableReader reader(path, diagnostics);
     Sheet sheet;
     sheet.at = {reader.file(), 1};
     if (!parseMonth(path.stem().string(), sheet.month))
-        problems.push_back({{reader.file(), 0}, "a counting sheet is named after its month, as 2026-11.txt"});
+        report(diagnostics, {reader.file(), 0}, "a counting sheet is named after its month, as 2026-11.txt");
     std::string category;
     std::string_view line;
     while (reader.next(line)) {
@@ -262,10 +245,9 @@ std::string dateText(const Date& date)
     return std::to_string(date.day) + " " + kMonthNames[size_t(date.month - 1)] + " " + std::to_string(date.year);
 }
 
-std::string formatProblem(const Problem& problem)
+void report(issue::Diagnostics& diagnostics, const Origin& at, std::string message)
 {
-    const std::string column = problem.at.column > 0 ? ":" + std::to_string(problem.at.column) : "";
-    return problem.at.file + ":" + std::to_string(problem.at.line) + column + ": " + problem.message;
+    diagnostics.error(at.file, at.line, at.column, std::move(message));
 }
 
 template <typename T>
@@ -295,39 +277,39 @@ void Database::index()
     build(boards, boardIndex_);
 }
 
-Database loadDatabase(const std::string& folder, std::vector<Problem>& problems)
+Database loadDatabase(const std::string& folder, issue::Diagnostics& diagnostics)
 {
     const fs::path dir(folder);
     Database db;
-    readMagazine(dir / "magazine.txt", db.magazine, problems);
+    readMagazine(dir / "magazine.txt", db.magazine, diagnostics);
     std::vector<std::string_view> c;
     {
-        TableReader reader(dir / "categories.txt", problems);
+        TableReader reader(dir / "categories.txt", diagnostics);
         while (reader.nextRow(5, c))
             db.categories.push_back({std::string(c[0]), std::string(c[1]), std::string(c[2]),
                                      reader.integer(c[3], "places"), reader.integer(c[4], "issue"), reader.origin()});
     }
     {
-        TableReader reader(dir / "groups.txt", problems);
+        TableReader reader(dir / "groups.txt", diagnostics);
         while (reader.nextRow(3, c))
             db.groups.push_back({std::string(c[0]), std::string(c[1]), reader.integer(c[2], "year"), reader.origin()});
     }
     {
-        TableReader reader(dir / "parties.txt", problems);
+        TableReader reader(dir / "parties.txt", diagnostics);
         while (reader.nextRow(7, c))
             db.parties.push_back({std::string(c[0]), std::string(c[1]), reader.date(c[2], "date"),
                                   reader.integer(c[3], "days"), std::string(c[4]), reader.integer(c[5], "visitors"),
                                   splitList(c[6]), reader.origin()});
     }
     {
-        TableReader reader(dir / "boards.txt", problems);
+        TableReader reader(dir / "boards.txt", diagnostics);
         while (reader.nextRow(4, c))
             db.boards.push_back({std::string(c[0]), std::string(c[1]), std::string(c[2]),
                                  reader.integer(c[3], "issue"), reader.origin()});
     }
     db.index();
     {
-        TableReader reader(dir / "members.txt", problems);
+        TableReader reader(dir / "members.txt", diagnostics);
         while (reader.nextRow(4, c)) {
             requireKnown(db.group(std::string(c[0])), reader, "group", c[0]);
             db.members.push_back({std::string(c[0]), std::string(c[1]), std::string(c[2]),
@@ -335,7 +317,7 @@ Database loadDatabase(const std::string& folder, std::vector<Problem>& problems)
         }
     }
     {
-        TableReader reader(dir / "productions.txt", problems);
+        TableReader reader(dir / "productions.txt", diagnostics);
         while (reader.nextRow(10, c)) {
             Production p;
             p.id = c[0];
@@ -365,7 +347,7 @@ Database loadDatabase(const std::string& folder, std::vector<Problem>& problems)
         }
     }
     {
-        TableReader reader(dir / "voters.txt", problems);
+        TableReader reader(dir / "voters.txt", diagnostics);
         while (reader.nextRow(4, c)) {
             if (c[1] != "post")
                 requireKnown(db.board(std::string(c[1])), reader, "board", c[1]);
@@ -380,10 +362,10 @@ Database loadDatabase(const std::string& folder, std::vector<Problem>& problems)
         if (entry.path().extension() == ".txt")
             sheets.push_back(entry.path());
     if (ec)
-        problems.push_back({{(dir / "votes").string(), 0}, "cannot read the folder of counting sheets"});
+        report(diagnostics, {(dir / "votes").string(), 0}, "cannot read the folder of counting sheets");
     std::sort(sheets.begin(), sheets.end());
     for (const fs::path& path : sheets)
-        readSheet(path, db, problems);
+        readSheet(path, db, diagnostics);
     return db;
 }
 

@@ -1,11 +1,16 @@
 // The chart database: plain text tables under assets/charts/ (assets/README.md describes them).
 #pragma once
 
+#include "issue/diagnostics.h"
+
 #include <map>
 #include <string>
 #include <vector>
 
 namespace quarnex::charts {
+
+// The largest table or template the chart tools read.
+constexpr size_t kMaxSourceBytes = size_t(16) << 20;
 
 // A month as a count of months since January of year 0, so that months subtract and compare.
 using Month = int;
@@ -28,11 +33,8 @@ struct Origin {
     int column = 0;  // 0 when a message is about the whole line
 };
 
-struct Problem {
-    Origin at;
-    std::string message;
-};
-std::string formatProblem(const Problem& problem);
+// An error at a place in the database or in a template.
+void report(issue::Diagnostics& diagnostics, const Origin& at, std::string message);
 
 struct Magazine {
     std::string name;
@@ -145,8 +147,8 @@ private:
 // Points for a voter's place (1-based): five for the first, one less for each place after.
 constexpr int pointsForPlace(int place) { return 6 - place; }
 
-// Reads every table of the database folder; problems are appended, and the tables that could
+// Reads every table of the database folder; problems go to diagnostics, and the tables that could
 // be read are returned whatever happened.
-Database loadDatabase(const std::string& folder, std::vector<Problem>& problems);
+Database loadDatabase(const std::string& folder, issue::Diagnostics& diagnostics);
 
 }  // namespace quarnex::charts

@@ -1,41 +1,45 @@
+#include "platform/files.h"
 #include "tools/charts/articles.h"
 #include "tools/charts/claims.h"
 #include "tools/charts/templates.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace quarnex::charts {
 namespace {
 
-std::string readText(const std::filesystem::path& path)
+// The whole text of a source, or nothing after an error that says why it cannot be read.
+std::string readSource(const std::filesystem::path& path, const std::string& shownName,
+                       issue::Diagnostics& diagnostics)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string text, error;
+    if (!readTextFile(path, kMaxSourceBytes, text, error))
+        report(diagnostics, {shownName, 0}, error);
+    return text;
 }
 
 // The figures of a hand-written source against the claims file beside it, NN-name.claims; a
 // source without one may have no figure of its own.
 void checkFigures(const std::filesystem::path& source, const std::string& shownName, const Facts& facts,
-                  std::vector<Problem>& problems)
+                  issue::Diagnostics& diagnostics)
 {
     std::filesystem::path claims = source;
     claims.replace_extension(".claims");
     const std::string claimsName = std::filesystem::path(shownName).replace_extension(".claims").string();
-    checkClaims(readText(source), shownName, std::filesystem::exists(claims) ? readText(claims) : "", claimsName,
-                facts, problems);
+    const std::string claimsText =
+        std::filesystem::exists(claims) ? readSource(claims, claimsName, diagnostics) : std::string();
+    checkClaims(readSource(source, shownName, diagnostics), shownName, claimsText, claimsName, facts, diagnostics);
 }
 
 }  // namespace
 
-std::vector<OutputFile> renderIssue(const std::string& issueFolder, std::vector<Problem>& problems)
+std::vector<OutputFile> renderIssue(const std::string& issueFolder, issue::Diagnostics& diagnostics)
 {
     namespace fs = std::filesystem;
     const fs::path issue(issueFolder);
-    const Database db = loadDatabase((issue / "charts").string(), problems);
-    if (!problems.empty())
+    const Database db = loadDatabase((issue / "charts").string(), diagnostics);
+    if (diagnostics.hasErrors())
         return {};
     const Stats stats(db);
     const Facts facts(stats);
@@ -52,15 +56,15 @@ std::vector<OutputFile> renderIssue(const std::string& issueFolder, std::vector<
             templates.push_back(entry.path());
     std::sort(templates.begin(), templates.end());
     for (const fs::path& path : templates) {
-        const std::string source = readText(path);
         const std::string name = "charts/templates/" + path.filename().string();
         const std::string output = "articles/" + path.filename().string();
         for (const OutputFile& f : files)
             if (f.path == output)
-                problems.push_back({{name, 0}, "the generator makes " + output + " itself; a template may not replace it"});
+                report(diagnostics, {name, 0}, "the generator makes " + output + " itself; a template may not replace it");
         const std::string shownName = (fs::path(issueFolder).filename() / name).string();
-        files.push_back({output, renderTemplate(source, shownName, facts, stats, problems)});
-        checkFigures(path, shownName, facts, problems);
+        const std::string source = readSource(path, shownName, diagnostics);
+        files.push_back({output, renderTemplate(source, shownName, facts, stats, diagnostics)});
+        checkFigures(path, shownName, facts, diagnostics);
     }
     // The articles written by hand, outside the generator, are held to the same claims.
     std::vector<fs::path> handWritten;
@@ -72,7 +76,7 @@ std::vector<OutputFile> renderIssue(const std::string& issueFolder, std::vector<
     }
     std::sort(handWritten.begin(), handWritten.end());
     for (const fs::path& path : handWritten)
-        checkFigures(path, (fs::path(issueFolder).filename() / "articles" / path.filename()).string(), facts, problems);
+        checkFigures(path, (fs::path(issueFolder).filename() / "articles" / path.filename()).string(), facts, diagnostics);
     return files;
 }
 

@@ -59,7 +59,8 @@ bool applyFilter(std::string_view filter, std::string& value, std::string& messa
 }
 
 // Replaces every {{fact|filter...}} of one line.
-std::string fillLine(std::string_view line, const Origin& at, const Facts& facts, std::vector<Problem>& problems)
+std::string fillLine(std::string_view line, const Origin& at, const Facts& facts,
+                     issue::Diagnostics& diagnostics)
 {
     std::string out;
     size_t i = 0;
@@ -72,20 +73,20 @@ std::string fillLine(std::string_view line, const Origin& at, const Facts& facts
         out += line.substr(i, open - i);
         const size_t close = line.find("}}", open + 2);
         if (close == std::string_view::npos) {
-            problems.push_back({at, "'{{' is not closed on this line"});
+            report(diagnostics, at, "'{{' is not closed on this line");
             break;
         }
         const std::vector<std::string_view> parts = split(line.substr(open + 2, close - open - 2), '|');
         const std::string key(trim(parts[0]));
         const std::string* fact = facts.find(key);
         if (!fact) {
-            problems.push_back({at, "unknown fact '" + key + "'; `charts facts` lists them"});
+            report(diagnostics, at, "unknown fact '" + key + "'; `charts facts` lists them");
         } else {
             std::string value = *fact;
             for (size_t f = 1; f < parts.size(); ++f) {
                 std::string message;
                 if (!applyFilter(trim(parts[f]), value, message))
-                    problems.push_back({at, message});
+                    report(diagnostics, at, message);
             }
             out += escapeMarkup(value);
         }
@@ -97,34 +98,29 @@ std::string fillLine(std::string_view line, const Origin& at, const Facts& facts
 }  // namespace
 
 std::string renderTemplate(std::string_view source, const std::string& fileName, const Facts& facts,
-                           const Stats& stats, std::vector<Problem>& problems)
+                           const Stats& stats, issue::Diagnostics& diagnostics)
 {
     std::string out = "% Made by tools/charts from " + fileName + "; edit that, then run `make assets`.\n";
-    int number = 0;
-    size_t start = 0;
-    while (start < source.size()) {
-        size_t end = source.find('\n', start);
-        if (end == std::string_view::npos)
-            end = source.size();
-        const std::string_view line = source.substr(start, end - start);
-        start = end + 1;
-        const Origin at{fileName, ++number};
+    LineCursor lines(source);
+    std::string_view line;
+    while (lines.next(line)) {
+        const Origin at{fileName, lines.number()};
         const std::string_view trimmed = trim(line);
         if (trimmed.starts_with("{{#") && trimmed.ends_with("}}")) {
             // Facts in a block's arguments are filled first: {{#chart {{chart.month}} demo 10}}.
-            const std::string arguments = fillLine(trimmed.substr(3, trimmed.size() - 5), at, facts, problems);
+            const std::string arguments = fillLine(trimmed.substr(3, trimmed.size() - 5), at, facts, diagnostics);
             std::vector<std::string> words;
             for (std::string_view w : splitWords(arguments))
                 words.emplace_back(w);
             std::string block, message;
             if (words.empty())
-                problems.push_back({at, "a block needs a name, as in {{#members oxbow-collective}}"});
+                report(diagnostics, at, "a block needs a name, as in {{#members oxbow-collective}}");
             else if (!renderBlock(stats, words, block, message))
-                problems.push_back({at, message});
+                report(diagnostics, at, message);
             out += block;
             continue;
         }
-        out += fillLine(line, at, facts, problems);
+        out += fillLine(line, at, facts, diagnostics);
         out += '\n';
     }
     return out;

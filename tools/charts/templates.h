@@ -12,7 +12,7 @@ namespace quarnex::charts {
 
 // Renders one template; unknown facts, filters and blocks are reported against fileName.
 std::string renderTemplate(std::string_view source, const std::string& fileName, const Facts& facts,
-                           const Stats& stats, std::vector<Problem>& problems);
+                           const Stats& stats, issue::Diagnostics& diagnostics);
 
 // The markup lines of a generated block, or false with a message when the block or its
 // arguments are unknown.

@@ -1,15 +1,14 @@
-// Small text helpers shared by the chart tables, the facts and the articles.
+// The text helpers of the chart tables, the facts and the articles, beside the common ones
+// (trim, split, lines) they use.
 #pragma once
+
+#include "platform/text.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace quarnex::charts {
-
-std::string_view trim(std::string_view text);
-std::vector<std::string_view> split(std::string_view text, char separator);
-std::vector<std::string_view> splitWords(std::string_view text);
 
 // Characters as the reader shows them (UTF-8 sequences count once).
 int displayWidth(std::string_view text);

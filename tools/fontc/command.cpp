@@ -1,4 +1,5 @@
 // quarnex-gen fonts: assembles the text font and the intro font from their pixel maps.
+#include "platform/files.h"
 #include "tools/art/files.h"
 #include "tools/art/font_source.h"
 #include "tools/gen/commands.h"
@@ -9,16 +10,17 @@ namespace {
 int run(const Invocation& invocation)
 {
     const std::vector<std::string>& files = invocation.operands();
-    const auto glyphs = art::readText(files[0]);
-    const auto big = art::readText(files[1]);
-    if (!glyphs || !big)
-        return kBadInput;
+    std::string glyphs, big, error;
+    if (!readTextFile(files[0], kMaxSourceBytes, glyphs, error) || !readTextFile(files[1], kMaxSourceBytes, big, error))
+        return invocation.fail(error);
     issue::Diagnostics diagnostics;
-    const auto sheet = art::assembleGlyphSheet(*glyphs, files[0], diagnostics);
-    const auto font = art::assembleBigFont(*big, files[1], diagnostics);
-    if (!art::reportDiagnostics(diagnostics))
+    const auto sheet = art::assembleGlyphSheet(glyphs, files[0], diagnostics);
+    const auto font = art::assembleBigFont(big, files[1], diagnostics);
+    if (reportDiagnostics(diagnostics) != kSuccess)
         return kBadInput;
-    return art::writePng(files[2], sheet) && art::writePng(files[3], font) ? kSuccess : kBadInput;
+    if (!art::writePng(files[2], sheet, error) || !art::writePng(files[3], font, error))
+        return invocation.fail(error);
+    return kSuccess;
 }
 
 }  // namespace

@@ -16,20 +16,19 @@ namespace {
 int run(const Invocation& invocation)
 {
     const std::vector<std::string>& args = invocation.operands();
-    const std::optional<issue::PaletteImage> font = art::readPng(args[0]);
-    const std::optional<std::string> lettersText = art::readText(args[1]);
-    if (!font || !lettersText)
-        return kBadInput;
+    issue::PaletteImage font;
+    std::string lettersText, error;
+    if (!art::readPng(args[0], font, error) || !readTextFile(args[1], kMaxSourceBytes, lettersText, error))
+        return invocation.fail(error);
     issue::Diagnostics diagnostics;
-    const std::map<int, icons::LetterMap> small = icons::readSmallLetters(*lettersText, args[1], diagnostics);
-    if (!art::reportDiagnostics(diagnostics))
+    const std::map<int, icons::LetterMap> small = icons::readSmallLetters(lettersText, args[1], diagnostics);
+    if (reportDiagnostics(diagnostics) != kSuccess)
         return kBadInput;
-    std::string error;
     std::vector<std::pair<int, std::vector<uint8_t>>> pngs;
     for (int size : icons::kIconSizes) {
         // The small sizes are pixelled by hand; the large ones drawn from the font.
         const auto hand = small.find(size);
-        const icons::LetterMap letter = hand != small.end() ? hand->second : icons::fontLetter(*font, size);
+        const icons::LetterMap letter = hand != small.end() ? hand->second : icons::fontLetter(font, size);
         if (letter.empty() || (size <= 32 && hand == small.end()))
             return invocation.fail("no " + std::to_string(size) + "-pixel letter in " + (size <= 32 ? args[1] : args[0]));
         pngs.push_back({size, icons::encodeRgbaPng(icons::drawIcon(size, letter))});

@@ -1,6 +1,7 @@
 // Runs ca65 and ld65 in a private temporary folder and reports their complaints.
 #include "tools/sidsong/assemble.h"
 
+#include "platform/files.h"
 #include "platform/program_file.h"
 
 #include <fcntl.h>
@@ -11,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 extern char** environ;
@@ -52,15 +52,16 @@ bool run(const std::vector<std::string>& arguments, const fs::path& log)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-std::string readText(const fs::path& path)
+// What the assembler and linker said, without the last line's end.
+std::string readLog(const fs::path& path)
 {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string result = text.str();
-    while (!result.empty() && (result.back() == '\n' || result.back() == '\r'))
-        result.pop_back();
-    return result;
+    constexpr size_t kMaxLogBytes = size_t(1) << 20;
+    std::string text, error;
+    if (!readTextFile(path, kMaxLogBytes, text, error))
+        return error;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
 }
 
 }  // namespace
@@ -88,16 +89,17 @@ std::string assemble(const std::string& assembly, int load, const std::string& o
     const fs::path source = folder / "tune.s";
     const fs::path object = folder / "tune.o";
     const fs::path log = folder / "log.txt";
-    std::ofstream(source) << assembly;
     const std::string end = hexAddress(load < 0xD000 ? 0xD000 : 0xFFFA);
     std::string problem;
-    if (!run({"ca65", "-I", playerDirectory(), "-o", object.string(), source.string()}, log))
-        problem = "ca65: " + readText(log);
-    else if (!run({"ld65", "-C", playerDirectory() + "/tune.cfg", "-D", "__LOAD__=" + hexAddress(load), "-D",
-                   "__END__=" + end, "-o", output, object.string()},
-                  log))
+    const bool written =
+        writeFile(source, {reinterpret_cast<const uint8_t*>(assembly.data()), assembly.size()}, problem);
+    if (written && !run({"ca65", "-I", playerDirectory(), "-o", object.string(), source.string()}, log))
+        problem = "ca65: " + readLog(log);
+    else if (written && !run({"ld65", "-C", playerDirectory() + "/tune.cfg", "-D", "__LOAD__=" + hexAddress(load),
+                              "-D", "__END__=" + end, "-o", output, object.string()},
+                             log))
     {
-        const std::string complaint = readText(log);
+        const std::string complaint = readLog(log);
         problem = complaint.find("overflow") != std::string::npos
                       ? "the tune does not fit between " + hexAddress(load) + " and " + end + " (" + complaint + ")"
                       : "ld65: " + complaint;

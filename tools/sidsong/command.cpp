@@ -12,8 +12,6 @@ namespace {
 
 using namespace quarnex::sidsong;
 
-constexpr size_t kMaxScoreBytes = size_t(16) << 20;
-
 constexpr OptionSpec kOptions[] = {
     {'o', "output", "TUNE.sid", "the PSID file to write (needed)"},
     {0, "asm", "TUNE.s", "also write the tune's assembly source"},
@@ -27,22 +25,20 @@ int run(const Invocation& invocation)
     if (output.empty())
         return invocation.usageError("missing -o TUNE.sid");
     std::string text, error;
-    if (!readTextFile(scorePath, kMaxScoreBytes, text, error))
+    if (!readTextFile(scorePath, kMaxSourceBytes, text, error))
         return invocation.fail(error);
 
-    std::vector<Diagnostic> errors;
-    const Score score = parseScore(scorePath, text, errors);
-    const CompiledTune tune = errors.empty() ? compileScore(score, errors) : CompiledTune{};
-    if (errors.empty() && !assemblyPath.empty() && !writeFile(assemblyPath, bytesOf(tune.assembly), error))
-        errors.push_back({scorePath, 1, error});
-    if (errors.empty()) {
+    issue::Diagnostics diagnostics;
+    const Score score = parseScore(scorePath, text, diagnostics);
+    const CompiledTune tune = diagnostics.hasErrors() ? CompiledTune{} : compileScore(score, diagnostics);
+    if (!diagnostics.hasErrors() && !assemblyPath.empty() && !writeFile(assemblyPath, bytesOf(tune.assembly), error))
+        diagnostics.error(scorePath, 1, 0, error);
+    if (!diagnostics.hasErrors()) {
         const std::string problem = assemble(tune.assembly, score.load, output);
         if (!problem.empty())
-            errors.push_back({scorePath, score.loadLine, problem});
+            diagnostics.error(scorePath, score.loadLine, 0, problem);
     }
-    for (const Diagnostic& problem : errors)
-        std::fprintf(stderr, "%s\n", formatDiagnostic(problem).c_str());
-    if (!errors.empty())
+    if (reportDiagnostics(diagnostics) != kSuccess)
         return kBadInput;
     for (size_t s = 0; s < tune.songs.size(); ++s) {
         const int frames = tune.songs[s].frames;

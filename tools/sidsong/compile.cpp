@@ -31,7 +31,7 @@ struct OrderList {
 
 class Compiler {
 public:
-    Compiler(const Score& score, std::vector<Diagnostic>& errors) : score_(score), errors_(errors) {}
+    Compiler(const Score& score, issue::Diagnostics& diagnostics) : score_(score), diagnostics_(diagnostics) {}
 
     CompiledTune run()
     {
@@ -52,7 +52,7 @@ public:
             tune.songs.push_back(buildSong(score_.songs[s]));
         if (score_.songs.size() > 255)
             error(score_.songs[255].line, "a tune holds at most 255 songs");
-        if (!errors_.empty())
+        if (diagnostics_.hasErrors())
             return tune;
         for (std::optional<CompiledPattern>& pattern : compiled_)
             data_.patterns.push_back(pattern ? std::optional(pattern->bytes) : std::nullopt);
@@ -61,7 +61,7 @@ public:
     }
 
 private:
-    void error(int line, const std::string& message) { errors_.push_back({score_.file, line, message}); }
+    void error(int line, std::string message) { diagnostics_.error(score_.file, line, 0, std::move(message)); }
 
     // ---- header --------------------------------------------------------------------------
     void checkHeader()
@@ -240,7 +240,7 @@ private:
         const Pattern& source = score_.patterns[size_t(index)];
         std::optional<CompiledPattern>& compiled = compiled_[size_t(index)];
         if (!compiled) {
-            compiled = compilePattern(score_, names_, source, forSamples, errors_);
+            compiled = compilePattern(score_, names_, source, forSamples, diagnostics_);
             forSamples_[size_t(index)] = forSamples;
         } else if (forSamples_[size_t(index)] != forSamples) {
             error(usedOnLine, "pattern '" + source.name + "' is used both by a voice and by the samples track");
@@ -382,7 +382,7 @@ private:
     }
 
     const Score& score_;
-    std::vector<Diagnostic>& errors_;
+    issue::Diagnostics& diagnostics_;
     ScoreIndex names_;
     TuneData data_;
     std::vector<std::optional<CompiledPattern>> compiled_;
@@ -392,9 +392,9 @@ private:
 
 }  // namespace
 
-CompiledTune compileScore(const Score& score, std::vector<Diagnostic>& errors)
+CompiledTune compileScore(const Score& score, issue::Diagnostics& diagnostics)
 {
-    return Compiler(score, errors).run();
+    return Compiler(score, diagnostics).run();
 }
 
 }  // namespace quarnex::sidsong

@@ -20,8 +20,8 @@ struct CompiledTune {
     std::vector<CompiledSong> songs;
 };
 
-// Problems are appended to `errors`; the result is only meaningful when none were added.
-CompiledTune compileScore(const Score& score, std::vector<Diagnostic>& errors);
+// Problems are errors in diagnostics; the result means nothing once diagnostics has an error.
+CompiledTune compileScore(const Score& score, issue::Diagnostics& diagnostics);
 
 // The 4-bit sample a sample definition describes, as stored for the sample channel: a
 // silent byte, the nibbles low first, and a silent byte the end address points at.

@@ -2,16 +2,12 @@
 // belong to the block above them, and '#' starts a comment.
 #include "tools/sidsong/score.h"
 
+#include "platform/text.h"
+
 #include <cctype>
 #include <charconv>
-#include <sstream>
 
 namespace quarnex::sidsong {
-
-std::string formatDiagnostic(const Diagnostic& diagnostic)
-{
-    return diagnostic.file + ":" + std::to_string(diagnostic.line) + ": " + diagnostic.message;
-}
 
 int parseNote(const std::string& text)
 {
@@ -66,35 +62,32 @@ bool isName(const std::string& text)
 
 class Parser {
 public:
-    Parser(const std::string& file, std::vector<Diagnostic>& errors) : errors_(errors)
+    Parser(const std::string& file, issue::Diagnostics& diagnostics) : diagnostics_(diagnostics)
     {
         score_.file = file;
     }
 
-    Score run(const std::string& text)
+    Score run(std::string_view text)
     {
-        std::istringstream in(text);
-        std::string raw;
-        int number = 0;
-        while (std::getline(in, raw)) {
-            ++number;
-            line_ = number;
+        LineCursor lines(text);
+        std::string_view raw;
+        while (lines.next(raw)) {
+            line_ = lines.number();
             // '#' opens a comment at the start of a word; inside one it is a sharp (C#4).
             size_t hash = raw.find('#');
-            while (hash != std::string::npos && hash > 0 && raw[hash - 1] != ' ' && raw[hash - 1] != '\t')
+            while (hash != std::string_view::npos && hash > 0 && raw[hash - 1] != ' ' && raw[hash - 1] != '\t')
                 hash = raw.find('#', hash + 1);
-            const std::string content = raw.substr(0, hash);
-            std::istringstream words(content);
-            std::vector<std::string> list;
-            for (std::string word; words >> word;)
-                list.push_back(word);
-            if (list.empty())
+            const std::string_view content = raw.substr(0, hash);
+            std::vector<std::string> words;
+            for (std::string_view word : splitWords(content))
+                words.emplace_back(word);
+            if (words.empty())
                 continue;
             const bool indented = content[0] == ' ' || content[0] == '\t';
             if (indented)
-                blockLine(list);
+                blockLine(words);
             else
-                topLine(list, content);
+                topLine(words, content);
         }
         return std::move(score_);
     }
@@ -102,14 +95,12 @@ public:
 private:
     enum class Block { None, Instrument, Pattern, Song };
 
-    void error(const std::string& message) { errors_.push_back({score_.file, line_, message}); }
+    void error(std::string message) { diagnostics_.error(score_.file, line_, 0, std::move(message)); }
 
-    std::string restOf(const std::string& content, const std::string& keyword)
+    // What follows the keyword that starts content, without the blanks around it.
+    static std::string restOf(std::string_view content, const std::string& keyword)
     {
-        std::string rest = content.substr(content.find(keyword) + keyword.size());
-        const size_t first = rest.find_first_not_of(" \t");
-        const size_t last = rest.find_last_not_of(" \t\r");
-        return first == std::string::npos ? "" : rest.substr(first, last - first + 1);
+        return std::string(trim(content.substr(content.find(keyword) + keyword.size())));
     }
 
     bool wantName(const std::vector<std::string>& words, const char* what)
@@ -121,7 +112,7 @@ private:
         return true;
     }
 
-    void topLine(const std::vector<std::string>& words, const std::string& content)
+    void topLine(const std::vector<std::string>& words, std::string_view content)
     {
         block_ = Block::None;
         const std::string& keyword = words[0];
@@ -452,7 +443,7 @@ private:
         }
     }
 
-    std::vector<Diagnostic>& errors_;
+    issue::Diagnostics& diagnostics_;
     Score score_;
     Block block_ = Block::None;
     int line_ = 0;
@@ -460,9 +451,9 @@ private:
 
 }  // namespace
 
-Score parseScore(const std::string& file, const std::string& text, std::vector<Diagnostic>& errors)
+Score parseScore(const std::string& file, std::string_view text, issue::Diagnostics& diagnostics)
 {
-    return Parser(file, errors).run(text);
+    return Parser(file, diagnostics).run(text);
 }
 
 }  // namespace quarnex::sidsong

@@ -12,7 +12,7 @@ struct PatternWriter {
     const ScoreIndex& names;
     const Pattern& source;
     bool forSamples;
-    std::vector<Diagnostic>& errors;
+    issue::Diagnostics& diagnostics;
     CompiledPattern out;
     int length = 1;
     int emittedLength = -1;
@@ -22,7 +22,7 @@ struct PatternWriter {
     bool glideSpeedSet = false;
     int pendingLine = 0;
 
-    void error(int line, const std::string& message) { errors.push_back({score.file, line, message}); }
+    void error(int line, std::string message) { diagnostics.error(score.file, line, 0, std::move(message)); }
 
     void emitLength()
     {
@@ -223,9 +223,9 @@ struct PatternWriter {
 }  // namespace
 
 CompiledPattern compilePattern(const Score& score, const ScoreIndex& names, const Pattern& pattern,
-                               bool forSamples, std::vector<Diagnostic>& errors)
+                               bool forSamples, issue::Diagnostics& diagnostics)
 {
-    PatternWriter writer{score, names, pattern, forSamples, errors, {}};
+    PatternWriter writer{score, names, pattern, forSamples, diagnostics, {}};
     writer.run();
     return std::move(writer.out);
 }

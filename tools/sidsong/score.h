@@ -2,21 +2,15 @@
 // patterns and songs, each with the line it was written on.
 #pragma once
 
+#include "issue/diagnostics.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quarnex::sidsong {
-
-// "file:line: message" for everything the compiler rejects.
-struct Diagnostic {
-    std::string file;
-    int line = 0;
-    std::string message;
-};
-
-std::string formatDiagnostic(const Diagnostic& diagnostic);
 
 // One frame of an instrument's wave program.
 struct WaveStep {
@@ -113,8 +107,8 @@ struct Score {
     std::vector<Song> songs;
 };
 
-// Reads a score; problems are appended to `errors`.
-Score parseScore(const std::string& file, const std::string& text, std::vector<Diagnostic>& errors);
+// Reads a score; each problem is an error under file, as "file:line: message".
+Score parseScore(const std::string& file, std::string_view text, issue::Diagnostics& diagnostics);
 
 // A note name (C4, C#4, Db4) as 0 = C0 .. 94 = A#7; -1 when it is not one.
 int parseNote(const std::string& text);

@@ -81,7 +81,7 @@ struct ScoreIndex {
 
 // One pattern in the routine's bytes, for a voice or for the samples track.
 CompiledPattern compilePattern(const Score& score, const ScoreIndex& names, const Pattern& pattern,
-                               bool forSamples, std::vector<Diagnostic>& errors);
+                               bool forSamples, issue::Diagnostics& diagnostics);
 
 // The ca65 source: the header values, an include of the routine, then the data.
 std::string writeAssembly(const Score& score, const TuneData& data);

@@ -1,5 +1,6 @@
 // quarnex-gen skins: assembles a reader skin from its painted base picture and its button
 // labels.
+#include "platform/files.h"
 #include "tools/art/files.h"
 #include "tools/art/skin_source.h"
 #include "tools/gen/commands.h"
@@ -12,15 +13,17 @@ int run(const Invocation& invocation)
     const std::vector<std::string>& args = invocation.operands();
     if (args[0] != "1" && args[0] != "2")
         return invocation.usageError("SKIN is 1 or 2, not '" + args[0] + "'");
-    const auto base = art::readPng(args[1]);
-    const auto labels = art::readText(args[2]);
-    if (!base || !labels)
-        return kBadInput;
+    issue::PaletteImage base;
+    std::string labels, error;
+    if (!art::readPng(args[1], base, error) || !readTextFile(args[2], kMaxSourceBytes, labels, error))
+        return invocation.fail(error);
     issue::Diagnostics diagnostics;
-    const auto image = art::assembleSkin(args[0] == "1" ? 1 : 2, *base, args[1], *labels, args[2], diagnostics);
-    if (!art::reportDiagnostics(diagnostics))
+    const auto image = art::assembleSkin(args[0] == "1" ? 1 : 2, base, args[1], labels, args[2], diagnostics);
+    if (reportDiagnostics(diagnostics) != kSuccess)
         return kBadInput;
-    return art::writePng(args[3], image) ? kSuccess : kBadInput;
+    if (!art::writePng(args[3], image, error))
+        return invocation.fail(error);
+    return kSuccess;
 }
 
 }  // namespace

@@ -11,8 +11,10 @@ int run(const Invocation& invocation)
     const std::vector<std::string>& args = invocation.operands();
     if (args[0] != "1" && args[0] != "2")
         return invocation.usageError("SKIN is 1 or 2, not '" + args[0] + "'");
-    return art::writePng(args[1], args[0] == "1" ? skinpaint::paintGrunge() : skinpaint::paintCarbon()) ? kSuccess
-                                                                                                        : kBadInput;
+    std::string error;
+    if (!art::writePng(args[1], args[0] == "1" ? skinpaint::paintGrunge() : skinpaint::paintCarbon(), error))
+        return invocation.fail(error);
+    return kSuccess;
 }
 
 }  // namespace

@@ -4,27 +4,20 @@
 #include "tools/gen/commands.h"
 #include "tools/xmscore/xmscore.h"
 
-#include <cstdio>
-
 namespace quarnex::gen {
 namespace {
-
-constexpr size_t kMaxScoreBytes = size_t(16) << 20;
 
 int run(const Invocation& invocation)
 {
     const std::vector<std::string>& files = invocation.operands();
     std::string text, error;
-    if (!readTextFile(files[0], kMaxScoreBytes, text, error))
+    if (!readTextFile(files[0], kMaxSourceBytes, text, error))
         return invocation.fail(error);
-    const xmscore::CompileResult result = xmscore::compileScore(text, files[0]);
-    for (const std::string& warning : result.warnings)
-        std::fprintf(stderr, "%s\n", warning.c_str());
-    for (const std::string& problem : result.errors)
-        std::fprintf(stderr, "%s\n", problem.c_str());
-    if (!result.errors.empty())
+    issue::Diagnostics diagnostics;
+    const std::vector<uint8_t> image = xmscore::compileScore(text, files[0], diagnostics);
+    if (reportDiagnostics(diagnostics) != kSuccess)
         return kBadInput;
-    if (!writeFile(files[1], result.image, error))
+    if (!writeFile(files[1], image, error))
         return invocation.fail(error);
     return kSuccess;
 }

@@ -10,28 +10,25 @@ constexpr size_t kMaxSampleFrames = size_t(1) << 20;
 
 }  // namespace
 
-CompileResult compileScore(std::string_view text, const std::string& fileName)
+std::vector<uint8_t> compileScore(std::string_view text, const std::string& fileName, issue::Diagnostics& diagnostics)
 {
-    Diagnostics diagnostics;
-    diagnostics.fileName = fileName;
-    Score score;
-    CompileResult result;
-    if (parseScore(text, score, diagnostics)) {
-        std::vector<SampleData> samples;
-        for (const Instrument& in : score.instruments) {
-            if (sampleFrames(in) > kMaxSampleFrames) {
-                diagnostics.error(in.line, "instrument " + std::to_string(in.number) +
-                                               " would need more than 1048576 sample frames; shorten it");
-                continue;
-            }
-            samples.push_back(synthesize(in));
+    issue::FileDiagnostics score(diagnostics, fileName);
+    Score parsed;
+    if (!parseScore(text, parsed, score))
+        return {};
+    const int errorsBefore = score.errorCount();
+    std::vector<SampleData> samples;
+    for (const Instrument& in : parsed.instruments) {
+        if (sampleFrames(in) > kMaxSampleFrames) {
+            score.error(in.line, "instrument " + std::to_string(in.number) +
+                                     " would need more than 1048576 sample frames; shorten it");
+            continue;
         }
-        if (diagnostics.errors.empty())
-            result.image = writeXm(score, samples);
+        samples.push_back(synthesize(in));
     }
-    result.errors = std::move(diagnostics.errors);
-    result.warnings = std::move(diagnostics.warnings);
-    return result;
+    if (score.errorCount() != errorsBefore)
+        return {};
+    return writeXm(parsed, samples);
 }
 
 }  // namespace quarnex::xmscore

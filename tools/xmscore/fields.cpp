@@ -1,5 +1,7 @@
 #include "tools/xmscore/fields.h"
 
+#include "platform/text.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -7,15 +9,6 @@
 #include <cstdio>
 
 namespace quarnex::xmscore {
-
-std::string_view trim(std::string_view s)
-{
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
-        s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
-        s.remove_suffix(1);
-    return s;
-}
 
 std::string_view stripComment(std::string_view line)
 {
@@ -124,7 +117,8 @@ int hexDigit(char c)
     return -1;
 }
 
-std::string textValue(Diagnostics& d, int line, std::string_view rest, size_t limit, const char* what)
+std::string textValue(issue::FileDiagnostics& d, int line, std::string_view rest, size_t limit,
+                      const char* what)
 {
     rest = trim(rest);
     if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"')
@@ -138,7 +132,8 @@ std::string textValue(Diagnostics& d, int line, std::string_view rest, size_t li
     return std::string(rest.substr(0, limit));
 }
 
-double number(Diagnostics& d, int line, std::string_view token, double low, double high, const std::string& what)
+double number(issue::FileDiagnostics& d, int line, std::string_view token, double low, double high,
+              const std::string& what)
 {
     const auto v = parseNumber(token);
     if (!v || *v < low || *v > high) {

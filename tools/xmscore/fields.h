@@ -11,8 +11,6 @@
 
 namespace quarnex::xmscore {
 
-std::string_view trim(std::string_view s);
-
 // Cuts a comment: '#' at the start of the line or after a blank, outside double quotes
 // (so the sharp of a note such as C#4 is kept).
 std::string_view stripComment(std::string_view line);
@@ -37,8 +35,10 @@ bool isName(std::string_view s);
 int hexDigit(char c);
 
 // A text value, with or without double quotes, at most `limit` plain ASCII characters.
-std::string textValue(Diagnostics& d, int line, std::string_view rest, size_t limit, const char* what);
+std::string textValue(issue::FileDiagnostics& d, int line, std::string_view rest, size_t limit,
+                      const char* what);
 // A number within [low, high]; low (and an error) otherwise.
-double number(Diagnostics& d, int line, std::string_view token, double low, double high, const std::string& what);
+double number(issue::FileDiagnostics& d, int line, std::string_view token, double low, double high,
+              const std::string& what);
 
 }  // namespace quarnex::xmscore

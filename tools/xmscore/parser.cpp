@@ -1,5 +1,6 @@
 #include "tools/xmscore/parser.h"
 
+#include "platform/text.h"
 #include "tools/xmscore/fields.h"
 #include "tools/xmscore/recipe.h"
 
@@ -9,19 +10,8 @@
 
 namespace quarnex::xmscore {
 
-void Diagnostics::error(int line, const std::string& message)
-{
-    errors.push_back(fileName + ":" + std::to_string(line) + ": " + message);
-}
-
-void Diagnostics::warning(int line, const std::string& message)
-{
-    warnings.push_back(fileName + ":" + std::to_string(line) + ": warning: " + message);
-}
-
 namespace {
 
-constexpr size_t kMaxErrors = 30;
 constexpr int kMaxInstruments = 128;
 constexpr int kMaxOrders = 256;
 constexpr int kMaxPatterns = 256;
@@ -36,25 +26,16 @@ bool isXmEffect(int type)
 
 class Parser {
 public:
-    Parser(Score& score, Diagnostics& diagnostics) : score_(score), d_(diagnostics) {}
+    Parser(Score& score, issue::FileDiagnostics& diagnostics) : score_(score), d_(diagnostics) {}
 
     void run(std::string_view text)
     {
-        int lineNumber = 0;
-        size_t at = 0;
-        while (at < text.size() && d_.errors.size() < kMaxErrors) {
-            size_t end = text.find('\n', at);
-            if (end == std::string_view::npos)
-                end = text.size();
-            ++lineNumber;
-            std::string_view line = text.substr(at, end - at);
-            if (!line.empty() && line.back() == '\r')
-                line.remove_suffix(1);
-            parseLine(lineNumber, trim(stripComment(line)));
-            at = end + 1;
-        }
+        LineCursor lines(text);
+        std::string_view line;
+        while (lines.next(line))
+            parseLine(lines.number(), trim(stripComment(line)));
         closeBlock();
-        finish(std::max(lineNumber, 1));
+        finish(std::max(lines.number(), 1));
     }
 
 private:
@@ -381,7 +362,7 @@ private:
     }
 
     Score& score_;
-    Diagnostics& d_;
+    issue::FileDiagnostics& d_;
     Block block_ = Block::None;
     bool discard_ = false;  // the open block repeats a name; it is read and dropped
     Instrument scratchInstrument_;
@@ -396,11 +377,11 @@ private:
 
 }  // namespace
 
-bool parseScore(std::string_view text, Score& score, Diagnostics& diagnostics)
+bool parseScore(std::string_view text, Score& score, issue::FileDiagnostics& diagnostics)
 {
-    const size_t before = diagnostics.errors.size();
+    const int before = diagnostics.errorCount();
     Parser(score, diagnostics).run(text);
-    return diagnostics.errors.size() == before;
+    return diagnostics.errorCount() == before;
 }
 
 }  // namespace quarnex::xmscore

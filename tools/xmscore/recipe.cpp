@@ -13,7 +13,7 @@ namespace {
 
 constexpr double kMaxSeconds = 30.0;
 
-void checkLayer(Diagnostics& d, int line, const Layer& layer)
+void checkLayer(issue::FileDiagnostics& d, int line, const Layer& layer)
 {
     const bool noise = layer.wave == Wave::Noise;
     if (layer.wave == Wave::Additive && layer.partials.empty())
@@ -33,7 +33,7 @@ void checkLayer(Diagnostics& d, int line, const Layer& layer)
         d.error(line, "'fmdecay' and 'fmsustain' need 'fm RATIO INDEX'");
 }
 
-void readFilter(Diagnostics& d, int line, const std::vector<std::string_view>& t, Instrument& in)
+void readFilter(issue::FileDiagnostics& d, int line, const std::vector<std::string_view>& t, Instrument& in)
 {
     if (t.size() < 3 || t.size() > 4) {
         d.error(line, "filter takes a kind (lowpass, highpass, bandpass), a frequency in Hz and an optional Q");
@@ -52,7 +52,7 @@ void readFilter(Diagnostics& d, int line, const std::vector<std::string_view>& t
         in.filterQ = number(d, line, t[3], 0.1, 30, "filter Q");
 }
 
-void readLayer(Diagnostics& d, int line, const std::vector<std::string_view>& t, Instrument& in)
+void readLayer(issue::FileDiagnostics& d, int line, const std::vector<std::string_view>& t, Instrument& in)
 {
     Layer layer;
     layer.line = line;
@@ -158,7 +158,7 @@ void readLayer(Diagnostics& d, int line, const std::vector<std::string_view>& t,
 
 // "envelope 0:0 2:64 24:40 sustain 2": up to 12 TICKS:LEVEL points from tick 0 on, and the
 // point the level holds at until a key off.
-void readEnvelope(Diagnostics& d, int line, const std::vector<std::string_view>& t, Instrument& in)
+void readEnvelope(issue::FileDiagnostics& d, int line, const std::vector<std::string_view>& t, Instrument& in)
 {
     in.envelope.clear();
     in.sustainPoint = -1;
@@ -193,8 +193,8 @@ void readEnvelope(Diagnostics& d, int line, const std::vector<std::string_view>&
 
 }  // namespace
 
-bool readInstrumentLine(Diagnostics& d, int line, std::string_view s, const std::vector<std::string_view>& t,
-                        Instrument& in)
+bool readInstrumentLine(issue::FileDiagnostics& d, int line, std::string_view s,
+                        const std::vector<std::string_view>& t, Instrument& in)
 {
     const std::string_view key = t[0];
     const auto one = [&](const char* what) {
@@ -242,7 +242,7 @@ bool readInstrumentLine(Diagnostics& d, int line, std::string_view s, const std:
     return true;
 }
 
-void checkInstrument(Diagnostics& d, const Instrument& in)
+void checkInstrument(issue::FileDiagnostics& d, const Instrument& in)
 {
     if (in.name.size() > 22)
         d.error(in.line, "the name " + quote(in.name) + " is longer than 22 characters; give a shorter 'name'");

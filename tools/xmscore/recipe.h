@@ -11,9 +11,9 @@
 namespace quarnex::xmscore {
 
 // One line of an open instrument; false when its first word is not an instrument property.
-bool readInstrumentLine(Diagnostics& d, int line, std::string_view s, const std::vector<std::string_view>& t,
-                        Instrument& in);
+bool readInstrumentLine(issue::FileDiagnostics& d, int line, std::string_view s,
+                        const std::vector<std::string_view>& t, Instrument& in);
 
-void checkInstrument(Diagnostics& d, const Instrument& in);
+void checkInstrument(issue::FileDiagnostics& d, const Instrument& in);
 
 }  // namespace quarnex::xmscore

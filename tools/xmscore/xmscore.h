@@ -2,6 +2,8 @@
 // recipes, as described in assets/README.md) into a standard XM image.
 #pragma once
 
+#include "issue/diagnostics.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,12 +11,8 @@
 
 namespace quarnex::xmscore {
 
-struct CompileResult {
-    std::vector<uint8_t> image;         // empty when there are errors
-    std::vector<std::string> errors;    // "file:line: message"
-    std::vector<std::string> warnings;  // same form; the image is still written
-};
-
-CompileResult compileScore(std::string_view text, const std::string& fileName);
+// The XM image of the score held in text; empty when the score has errors. Errors and warnings
+// go to diagnostics under fileName, as "file:line: message"; a warning still gives the image.
+std::vector<uint8_t> compileScore(std::string_view text, const std::string& fileName, issue::Diagnostics& diagnostics);
 
 }  // namespace quarnex::xmscore
