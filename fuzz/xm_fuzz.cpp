@@ -1,6 +1,8 @@
 // Loads any bytes as an XM module, renders a few seconds of it, and renders its start again:
 // a restart must sound as the first play did, since playing leaves the module as loaded. A
 // module the loader refuses comes with the reason, as validation reports it.
+#include "platform/clock.h"
+#include "platform/headless_wave_out.h"
 #include "xm/loader.h"
 #include "xm/xm.h"
 
