@@ -130,8 +130,10 @@ void Magazine::releaseWaitPass()
     if (display.closeRequested()) {
         phase_ = Phase::kEnd;
     } else if (skipIntro_) {
-        if (startArticle_ != 0)
+        if (startArticle_ != 0) {
             showArticle(startArticle_, 0, reader_.skin);
+            panel_->lightButtonOf(startArticle_);
+        }
         if (const int menu = menuOfArticle(startArticle_); menu != 0)
             reader_.menu = menu;
         enterReader();

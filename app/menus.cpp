@@ -182,6 +182,14 @@ PanelRequest ControlPanel::clickModuleButtons()
     return {PanelRequest::Kind::kPlayModule, i - kMusicButton};
 }
 
+void ControlPanel::lightButtonOf(int article)
+{
+    if (article == kRulesArticle)
+        buttons_.buttonState[kRulesButton] = 1;
+    if (article == kHelpArticle)
+        buttons_.buttonState[kHelpButton] = 1;
+}
+
 // The current menu's button is lit again at the end of every pass.
 void ControlPanel::lightMenuButton()
 {

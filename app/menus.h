@@ -75,6 +75,9 @@ public:
 
     // Unmarks every menu entry.
     void clearSelection();
+    // A page opened without a click (the reader started at it) lights the button that opens
+    // it, as the click would have: Rules or Help.
+    void lightButtonOf(int article);
 
     int buttonState(int button) const { return buttons_.buttonState[button]; }
     int buttonGlow(int button) const { return buttons_.buttonGlow[button]; }

@@ -1,6 +1,7 @@
 // The magazine's frames flow one way: every presented frame books its own time once, the
 // frames of a page change included, the frame hook follows every present, and a frame shows
 // the page where its own input put it.
+#include "app/menus.h"
 #include "app/page_view.h"
 #include "tests/e2e/magazine_rig.h"
 
@@ -79,8 +80,11 @@ TEST(FrameFlowTest, SkippingTheIntroOpensTheReaderAfterTheReleaseWait)
         int article;
         int shown;
         int menu;  // the menu shown: the one that lists the article, else the reader's first
+        int rulesLit;
+        int helpLit;  // as after a click on the button that opens the article
     };
-    for (const Case c : {Case{0, kFirstArticle, 2}, Case{3, 3, 1}, Case{17, 17, 2}, Case{kHelpArticle, kHelpArticle, 2}}) {
+    for (const Case c : {Case{0, kFirstArticle, 2, 0, 0}, Case{3, 3, 1, 0, 0}, Case{17, 17, 2, 0, 0},
+                         Case{kHelpArticle, kHelpArticle, 2, 0, 1}, Case{kRulesArticle, kRulesArticle, 2, 1, 0}}) {
         SCOPED_TRACE(c.article);
         MagazineRig rig("start key-down escape\n" + at(5, "key-up escape") + at(20, "key-down escape") +
                         at(21, "key-up escape"));
@@ -98,6 +102,8 @@ TEST(FrameFlowTest, SkippingTheIntroOpensTheReaderAfterTheReleaseWait)
         EXPECT_LE(firstReading, 8);
         EXPECT_EQ(rig.magazine.pageView().article(), c.shown);
         EXPECT_EQ(rig.reader().menu, c.menu);
+        EXPECT_EQ(rig.magazine.controlPanel().buttonState(4), c.rulesLit) << "the Rules button";
+        EXPECT_EQ(rig.magazine.controlPanel().buttonState(5), c.helpLit) << "the Help button";
         EXPECT_GT(rig.driver().readerPhase, 0);
     }
 }
