@@ -7,6 +7,7 @@
 #include <array>
 #include <charconv>
 #include <filesystem>
+#include <string_view>
 
 namespace quarnex::charts {
 namespace {
@@ -277,6 +278,19 @@ void Database::index()
     build(boards, boardIndex_);
 }
 
+// An id names one row: a second row with it would be shadowed by the first without a word.
+template <typename T>
+static void reportRepeatedIds(const std::vector<T>& rows, const char* what, issue::Diagnostics& diagnostics)
+{
+    std::map<std::string_view, int> firstLine;
+    for (const T& row : rows) {
+        const auto [first, fresh] = firstLine.emplace(row.id, row.at.line);
+        if (!fresh)
+            report(diagnostics, row.at,
+                   std::string(what) + " '" + row.id + "' is listed twice, first at line " + std::to_string(first->second));
+    }
+}
+
 Database loadDatabase(const std::string& folder, issue::Diagnostics& diagnostics)
 {
     const fs::path dir(folder);
@@ -356,6 +370,11 @@ Database loadDatabase(const std::string& folder, issue::Diagnostics& diagnostics
         }
     }
     db.index();
+    reportRepeatedIds(db.categories, "category", diagnostics);
+    reportRepeatedIds(db.groups, "group", diagnostics);
+    reportRepeatedIds(db.productions, "production", diagnostics);
+    reportRepeatedIds(db.parties, "party", diagnostics);
+    reportRepeatedIds(db.boards, "board", diagnostics);
     std::vector<fs::path> sheets;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(dir / "votes", ec))
