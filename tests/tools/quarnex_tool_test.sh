@@ -85,6 +85,10 @@ grep -qF "quarnex-tool validate slash" "$work/slash/README.md" || { echo "FAIL: 
 expect 0 "carrying \"QUARNEX TEST ISSUE\"" pack tests/fixtures/issue -o "$work/packed" --program "$program"
 [ -x "$work/packed" ] && [ "$(stat -c %s "$work/packed")" -gt "$(stat -c %s "$program")" ] ||
   { echo "FAIL: pack wrote no larger executable" >&2; failures=$((failures + 1)); }
+# To standard output: the same bytes, with no summary line among them.
+"$tool" pack tests/fixtures/issue -o - --program "$program" > "$work/packed-stdout"
+cmp -s "$work/packed" "$work/packed-stdout" ||
+  { echo "FAIL: pack -o - wrote other bytes than pack -o FILE" >&2; failures=$((failures + 1)); }
 printf 'title = X\n' > "$work/broken.txt"
 mkdir "$work/broken" && mv "$work/broken.txt" "$work/broken/issue.txt"
 expect 1 "quarnex-tool pack: the issue in '$work/broken' has errors; nothing was written" pack "$work/broken" -o "$work/none" --program "$program"

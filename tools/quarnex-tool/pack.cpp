@@ -202,8 +202,10 @@ int run(const Invocation& args)
     OutputFile file;
     if (!file.open(output, error) || !file.write(packed) || !file.commit(web ? 0666 : 0777, error))
         return args.fail(error.empty() ? "cannot write '" + output + "'" : error);
-    std::printf("%s: %s, carrying \"%s\" (%zu bytes)\n", output.c_str(), program.filename().string().c_str(),
-                std::string(compiled->bundle().issueTitle).c_str(), packed.size());
+    // Written to standard output, the summary would become part of the program.
+    if (output != "-")
+        std::printf("%s: %s, carrying \"%s\" (%zu bytes)\n", output.c_str(), program.filename().string().c_str(),
+                    std::string(compiled->bundle().issueTitle).c_str(), packed.size());
     return kSuccess;
 }
 
