@@ -102,14 +102,15 @@ for element in '<title>QUARNEX TEST ISSUE</title>' '<p id="issue-name">QUARNEX T
   grep -qF "$element" "$work/packed.html" || { echo "FAIL: the packed page has no $element" >&2; failures=$((failures + 1)); }
 done
 
-# Away from the source tree: article and page show the built-in issue, and pack copies the
-# quarnex built beside this quarnex-tool (app/quarnex of the build folder), or says there is
-# none when the tool stands alone.
+# Away from the source tree: article and page show the built-in issue, validate asks for a
+# folder, and pack copies the quarnex built beside this quarnex-tool (app/quarnex of the build
+# folder), or says there is none when the tool stands alone.
 mkdir "$work/elsewhere" && cp "$tool" "$work/elsewhere/quarnex-tool"
 issue=$(realpath tests/fixtures/issue)
 (
   cd "$work/elsewhere" || exit 1
   expect 0 "EDITORIAL" article 11
+  expect 2 "quarnex-tool validate: missing ISSUE_DIR: there is no issue.txt here" validate
   expect 0 "" page 11 -o "$work/elsewhere/page.png"
   expect 0 "carrying \"QUARNEX TEST ISSUE\"" pack "$issue" -o "$work/elsewhere/packed"
   expect 0 "" pack "$issue" -o "$work/elsewhere/named" --program "$program"
